@@ -15,12 +15,15 @@ as_root() {
 
 # Installs the packages of scripts/packages.txt that are not installed yet, saying which.
 suite_packages() {
-  local wanted missing=() pkg status
-  wanted=$(grep -v '^\s*#' "$SUITE_ROOT/scripts/packages.txt" | grep -v '^\s*$')
-  while read -r pkg; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)
-    [ "$status" = installed ] || missing+=("$pkg")
-  done <<<"$wanted"
+  local wanted installed missing=() pkg
+  mapfile -t wanted < <(grep -v '^\s*#' "$SUITE_ROOT/scripts/packages.txt" | grep -v '^\s*$')
+  # Each installed package by its plain name (native or architecture-free) and as name:arch.
+  installed=$(dpkg-query -W -f='${Package} ${Architecture} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null |
+              awk -v native="$(dpkg --print-architecture)" '$3 == "installed" {
+                  print $1 ":" $2; if ($2 == native || $2 == "all") print $1 }' || true)
+  for pkg in "${wanted[@]}"; do
+    grep -qxF -- "$pkg" <<<"$installed" || missing+=("$pkg")
+  done
   [ ${#missing[@]} -eq 0 ] && return 0
   say "installing: ${missing[*]}"
   if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
