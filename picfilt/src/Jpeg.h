@@ -1,0 +1,59 @@
+#pragma once
+// The JPEG codec as the Image reader and writer use it: one baseline (T.81 sequential DCT, Huffman)
+// job at a time in the process, coding a JFIF stream or the library's TIFF/JPEG dialect.
+#include <cstdint>
+#include <cstdio>
+
+#include "picfilt/Image.h"
+
+namespace picfilt::jpeg {
+
+// Where encoded bytes go.
+class ByteSink {
+public:
+    virtual void Bytes(const void* data, std::size_t count) = 0;
+
+protected:
+    ~ByteSink() = default;
+};
+
+// Output types: 1 and 5 JFIF 4:4:4, 2 and 6 TIFF 4:4:4, 3 JFIF 4:2:0, 4 TIFF 4:2:0.
+inline bool IsTiffType(int type)
+{
+    return type % 2 == 0;
+}
+inline bool IsSubsampledType(int type)
+{
+    return type == 3 || type == 4;
+}
+
+// Encodes a 24-bit image (any flags; rows are taken as B, G, R through the shared row helper).
+// 0, or a negative codec code. quality 2..255 and type 1..6 are the caller's to check.
+int Encode(const Image& image, int quality, int type, ByteSink& sink);
+
+// What the probe found: 0 when the file is neither JFIF with a baseline frame nor TIFF/JPEG.
+struct JpegInfo {
+    int format = 0; // 10 JFIF, 11 TIFF
+    int width = 0, height = 0, bits = 0;
+};
+JpegInfo Probe(std::FILE* file);
+
+// Decodes the file into an image already made with the probe's size: B, G, R rows at 24 bits, grey
+// levels at 8. 0, or -12 when data ends early, -1 without memory, another negative code for a
+// stream that is malformed or not supported.
+int Decode(std::FILE* file, bool tiff, Image& image);
+
+// One job at a time in the process; a second start is refused.
+class Job {
+public:
+    Job();
+    ~Job();
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+    bool Running() const { return m_owner; }
+
+private:
+    bool m_owner;
+};
+
+} // namespace picfilt::jpeg

@@ -1,0 +1,759 @@
+// The baseline decoder: marker segments (JFIF) or the TIFF/JPEG dialect's tables, Huffman decoding,
+// the 16-bit inverse transform and the table-driven colour output, one MCU row at a time.
+#include <cstring>
+#include <new>
+
+#include "Jpeg.h"
+#include "JpegSource.h"
+#include "JpegTables.h"
+
+namespace picfilt::jpeg {
+
+namespace {
+
+inline std::int16_t S16(int v)
+{
+    return std::int16_t(v);
+}
+inline int Round(int product)
+{
+    return (product + 16384) >> 15;
+}
+
+// One pass of the inverse transform over eight values `in` apart, written `out` apart.
+void InversePass(const std::int16_t* c, int in, std::int16_t* y, int out, bool rows)
+{
+    int c0 = c[0], c1 = c[in], c2 = c[2 * in], c3 = c[3 * in], c4 = c[4 * in], c5 = c[5 * in], c6 = c[6 * in],
+        c7 = c[7 * in];
+    std::int16_t v[8];
+    if ((c1 | c2 | c3 | c4 | c5 | c6 | c7) == 0) {
+        for (std::int16_t& x : v)
+            x = S16(c0);
+    } else {
+        std::int16_t a = S16(c0 + c4), b = S16(c0 - c4), p1 = S16(c1 + c7), p2 = S16(c2 + c6), p3 = S16(c3 + c5);
+        std::int16_t e0 = S16(a + p2), e3 = S16(a - p2);
+        std::int16_t t = S16(Round(S16(c2 - c6) * 46340) - p2);
+        std::int16_t e1 = S16(b + t), e2 = S16(b - t);
+        std::int16_t u = S16(Round(S16(c3 - c5) * 25080) - p3);
+        std::int16_t w0 = S16(Round(S16(c1 - c7) * 60548) - p1);
+        std::int16_t w = S16(w0 + u), s = S16(p1 + p3);
+        std::int16_t q1 = S16(Round(S16(2 * (w0 - u)) * 23170)), q2 = S16(Round(S16(2 * (p1 - p3)) * 23170));
+        std::int16_t t2 = S16(q1 - s), t3 = S16(q2 - w);
+        v[0] = S16(e0 + s);
+        v[7] = S16(e0 - s);
+        v[3] = S16(e3 + t2);
+        v[4] = S16(e3 - t2);
+        v[1] = S16(e1 + w);
+        v[6] = S16(e1 - w);
+        v[2] = S16(e2 + t3);
+        v[5] = S16(e2 - t3);
+    }
+    for (int i = 0; i < 8; ++i) {
+        int x = v[i];
+        if (rows)
+            x = x >= 4096 ? 32767 : x < -4096 ? -32768 : 8 * x;
+        y[i * out] = S16(x);
+    }
+}
+
+// Dequantized coefficients (natural order) to sample words S = 256 (p - 128).
+void InverseDct(std::int16_t* block, std::int16_t* samples)
+{
+    for (int c = 0; c < 8; ++c)
+        InversePass(block + c, 8, block + c, 8, false);
+    for (int r = 0; r < 8; ++r)
+        InversePass(block + 8 * r, 1, samples + 8 * r, 1, true);
+}
+
+struct Component {
+    int id = 0, h = 1, v = 1, tq = 0, td = 0, ta = 0;
+    int previous = 0;
+};
+
+// The limit of the colour output: the 32-bit sum of a level and its chroma term to a byte.
+inline BYTE Limit(int sum)
+{
+    return sum < 0 ? 0 : sum >= 32768 ? 255 : BYTE(2 * (sum >> 8));
+}
+
+struct ChromaTables {
+    std::int16_t blueCb[1024], greenCb[1024], greenCr[1024], redCr[1024];
+};
+
+void BuildChroma(ChromaTables& t)
+{
+    for (int i = 0; i < 1024; ++i) {
+        int c = i < 512 ? i : i - 1024;
+        t.blueCb[i] = S16(64 + 32 * 177 * c / 100);
+        t.greenCb[i] = S16(64 + 32 * -3437 * c / 10000);
+        t.greenCr[i] = S16(32 * -7143 * c / 10000);
+        t.redCr[i] = S16(64 + 32 * 1402 * c / 1000);
+    }
+}
+
+inline int Level(std::int16_t s)
+{
+    return int((std::uint16_t(s) >> 1) ^ 0x4000);
+}
+inline int ChromaIndex(std::int16_t s)
+{
+    return (s >> 6) & 1023;
+}
+
+class Decoder {
+public:
+    explicit Decoder(std::FILE* file)
+        : m_source(file)
+    {
+    }
+    int ReadJfif();
+    int ReadTiff();
+    int DecodeInto(Image& image);
+
+private:
+    int ReadSegmentLength(int& length);
+    int ReadDht(int length);
+    int ReadDqt(int length);
+    int Bind();
+    int ReadTiffTable(std::uint32_t offset, BYTE* table, int most, bool dc);
+    int DecodeTile(Image& image, int left, int top, int right, int bottom);
+    int DecodeBlock(BitReader& bits, Component& c, std::int16_t* samples);
+    int DecodeSymbol(BitReader& bits, const HuffmanDecoder& table);
+
+    Source m_source;
+    int m_width = 0, m_height = 0, m_count = 0;
+    Component m_components[3];
+    int m_restart = 0;
+    BYTE m_quant[4][64] = {};
+    bool m_quantDefined[4] = {};
+    BYTE m_dc[2][16 + 256] = {}, m_ac[2][16 + 256] = {};
+    bool m_dcDefined[2] = {}, m_acDefined[2] = {};
+    bool m_frame = false;
+    // TIFF: each component's own tables, and the tiles.
+    bool m_tiff = false;
+    BYTE m_tiffDc[3][16 + 256] = {}, m_tiffAc[3][16 + 256] = {};
+    int m_tileW = 0, m_tileH = 0;
+    GlobalBuffer m_tileOffsets, m_tileCounts;
+    std::uint32_t m_tiles = 0;
+    // Installed forms.
+    std::int16_t m_dequant[3][128] = {};
+    HuffmanDecoder* m_dcForm[3] = {};
+    HuffmanDecoder* m_acForm[3] = {};
+    GlobalBuffer m_forms;
+    ChromaTables m_chroma;
+};
+
+int Decoder::ReadSegmentLength(int& length)
+{
+    int hi = m_source.Byte(), lo = m_source.Byte();
+    if (lo < 0)
+        return kShortData;
+    length = hi << 8 | lo;
+    return length < 2 ? kBadStream : 0;
+}
+
+int Decoder::ReadDht(int length)
+{
+    int left = length - 2;
+    while (left > 0) {
+        int kind = m_source.Byte();
+        BYTE counts[16];
+        for (BYTE& c : counts) {
+            int b = m_source.Byte();
+            if (b < 0)
+                return kShortData;
+            c = BYTE(b);
+        }
+        if (kind < 0)
+            return kShortData;
+        if (kind != 0 && kind != 1 && kind != 16 && kind != 17)
+            return kBadStream;
+        bool ac = kind >= 16;
+        int id = kind & 1;
+        int symbols = TableSymbols(counts);
+        left -= 17;
+        if (symbols < 0 || symbols > (ac ? 162 : 12) || symbols > left)
+            return kBadStream;
+        BYTE* table = ac ? m_ac[id] : m_dc[id];
+        std::memcpy(table, counts, 16);
+        for (int i = 0; i < symbols; ++i) {
+            int b = m_source.Byte();
+            if (b < 0)
+                return kShortData;
+            if (!ac && b > 11)
+                return kBadStream;
+            table[16 + i] = BYTE(b);
+        }
+        left -= symbols;
+        bool* defined = ac ? m_acDefined : m_dcDefined;
+        defined[id] = true;
+        // A stream that defines only table 0 serves every component with it.
+        if (id == 0 && !defined[1])
+            std::memcpy(ac ? m_ac[1] : m_dc[1], table, 16 + 256);
+    }
+    return left == 0 ? 0 : kBadStream;
+}
+
+int Decoder::ReadDqt(int length)
+{
+    int payload = length - 2;
+    if (payload % 65 != 0 || payload > 260 || payload == 0)
+        return kBadStream;
+    int tables = payload / 65, last = 0;
+    for (int t = 0; t < tables; ++t) {
+        int selector = m_source.Byte();
+        if (selector < 0)
+            return kShortData;
+        if (selector > 3)
+            return kBadStream;
+        for (int j = 0; j < 64; ++j) {
+            int b = m_source.Byte();
+            if (b < 0)
+                return kShortData;
+            m_quant[selector][j] = BYTE(b);
+        }
+        m_quantDefined[selector] = true;
+        last = selector;
+    }
+    if (tables == 1 && last != 1 && !m_quantDefined[1])
+        std::memcpy(m_quant[1], m_quant[last], 64);
+    return 0;
+}
+
+int Decoder::ReadJfif()
+{
+    if (!m_source.Ready())
+        return kNoMemory;
+    int b0 = m_source.Byte(), b1 = m_source.Byte();
+    if (b1 < 0)
+        return kShortData;
+    bool afterComment = false;
+    int marker;
+    if (b0 == 0xFF && b1 == 0xD8)
+        marker = -1;
+    else if (b1 == 0xFE)
+        marker = 0xFE;
+    else
+        return kBadStream;
+    for (;;) {
+        if (marker < 0) {
+            int b = m_source.Byte();
+            for (int skipped = 0; afterComment && b >= 0 && b != 0xFF && skipped < 40; ++skipped)
+                b = m_source.Byte();
+            if (b < 0)
+                return kShortData;
+            if (b != 0xFF)
+                return kBadStream;
+            while (b == 0xFF)
+                b = m_source.Byte();
+            if (b < 0)
+                return kShortData;
+            marker = b;
+        }
+        afterComment = false;
+        int m = marker, length = 0, result = 0;
+        marker = -1;
+        if (m == 0xD8)
+            continue;
+        if (m == 0xD9)
+            return kBadStream; // the image ended before its scan
+        if ((result = ReadSegmentLength(length)) < 0)
+            return result;
+        if ((m >= 0xE0 && m <= 0xEF) || m == 0xFE) {
+            if (!m_source.Skip(length - 2))
+                return kShortData;
+            afterComment = m == 0xFE;
+        } else if (m == 0xC0) {
+            int n = (length - 8) / 3;
+            if (length > 17 || length < 8 || (length - 8) % 3 != 0)
+                return kBadStream;
+            int precision = m_source.Byte();
+            int h = m_source.Byte() << 8;
+            h |= m_source.Byte();
+            int w = m_source.Byte() << 8;
+            w |= m_source.Byte();
+            int count = m_source.Byte();
+            if (count < 0)
+                return kShortData;
+            if (precision != 8 || (count != 1 && count != 3) || count != n)
+                return kBadStream;
+            m_width = w;
+            m_height = h;
+            m_count = count;
+            for (int c = 0; c < count; ++c) {
+                int id = m_source.Byte(), sampling = m_source.Byte(), tq = m_source.Byte();
+                if (tq < 0)
+                    return kShortData;
+                if (tq > 3)
+                    return kBadStream;
+                m_components[c].id = id;
+                m_components[c].h = sampling >> 4;
+                m_components[c].v = sampling & 15;
+                m_components[c].tq = tq;
+            }
+            m_frame = true;
+        } else if (m == 0xC4) {
+            if ((result = ReadDht(length)) < 0)
+                return result;
+        } else if (m == 0xDB) {
+            if ((result = ReadDqt(length)) < 0)
+                return result;
+        } else if (m == 0xDD || m == 0xDC) {
+            if (length != 4)
+                return kBadStream;
+            int hi = m_source.Byte(), lo = m_source.Byte();
+            if (lo < 0)
+                return kShortData;
+            if (m == 0xDD)
+                m_restart = hi << 8 | lo;
+            else
+                m_height = hi << 8 | lo;
+        } else if (m == 0xDA) {
+            int n = m_source.Byte();
+            if (n < 0)
+                return kShortData;
+            if (!m_frame || n != m_count || length != 6 + 2 * n)
+                return kBadStream;
+            for (int c = 0; c < n; ++c) {
+                m_source.Byte();
+                int tables = m_source.Byte();
+                if (tables < 0)
+                    return kShortData;
+                if ((tables >> 4) > 1 || (tables & 15) > 1)
+                    return kBadStream;
+                m_components[c].td = tables >> 4;
+                m_components[c].ta = tables & 15;
+            }
+            if (!m_source.Skip(3))
+                return kShortData;
+            return Bind();
+        } else {
+            return kBadStream;
+        }
+    }
+}
+
+// Builds the installed forms and checks what the frame asks against the configurations decoded.
+int Decoder::Bind()
+{
+    if (m_width == 0 || m_height == 0)
+        return kBadStream;
+    if (m_count == 1) {
+        // A one-component stream is decoded as 1 x 1, whatever factors it names (T.81 A.2.2).
+        m_components[0].h = m_components[0].v = 1;
+    } else {
+        const Component& y = m_components[0];
+        for (int c = 1; c < 3; ++c)
+            if (m_components[c].h != 1 || m_components[c].v != 1)
+                return kBadSampling;
+        bool known
+            = (y.h == 1 && y.v == 1) || (y.h == 2 && y.v == 1) || (y.h == 2 && y.v == 2) || (y.h == 4 && y.v == 1);
+        if (!known)
+            return kBadSampling;
+    }
+    if (!m_forms.Allocate(sizeof(HuffmanDecoder) * 2 * std::size_t(m_count)))
+        return kNoMemory;
+    auto* forms = m_forms.As<HuffmanDecoder>();
+    for (int c = 0; c < m_count; ++c) {
+        Component& k = m_components[c];
+        if (!m_tiff && !m_quantDefined[k.tq] && !(k.tq == 1 && m_quantDefined[0]))
+            return kBadStream;
+        const BYTE* q = m_tiff ? m_quant[c] : m_quant[k.tq];
+        bool nonzero = false;
+        for (int j = 0; j < 64; ++j)
+            nonzero |= q[j] != 0;
+        if (!nonzero)
+            return kBadStream;
+        DecoderQuant(q, m_dequant[c]);
+        const BYTE* dc = m_tiff ? m_tiffDc[c] : m_dc[k.td];
+        const BYTE* ac = m_tiff ? m_tiffAc[c] : m_ac[k.ta];
+        if (!m_tiff && (!(m_dcDefined[k.td] || m_dcDefined[0]) || !(m_acDefined[k.ta] || m_acDefined[0])))
+            return kBadStream;
+        if (!BuildDecoder(dc, forms[2 * c]) || !BuildDecoder(ac, forms[2 * c + 1]))
+            return kBadStream;
+        m_dcForm[c] = &forms[2 * c];
+        m_acForm[c] = &forms[2 * c + 1];
+    }
+    BuildChroma(m_chroma);
+    return 0;
+}
+
+int Decoder::ReadTiffTable(std::uint32_t offset, BYTE* table, int most, bool dc)
+{
+    if (!m_source.Seek(long(offset)))
+        return kShortData;
+    for (int i = 0; i < 16; ++i) {
+        int b = m_source.Byte();
+        if (b < 0)
+            return kShortData;
+        table[i] = BYTE(b);
+    }
+    int symbols = TableSymbols(table);
+    if (symbols < 0 || symbols > most)
+        return kBadStream;
+    for (int i = 0; i < symbols; ++i) {
+        int b = m_source.Byte();
+        if (b < 0)
+            return kShortData;
+        if (dc && b > 11)
+            return kBadStream;
+        table[16 + i] = BYTE(b);
+    }
+    return 0;
+}
+
+// The library's TIFF/JPEG dialect, read as strictly as it is written: the IFD's entries in their
+// fixed order with their types and counts, then the tables they point at.
+int Decoder::ReadTiff()
+{
+    if (!m_source.Ready())
+        return kNoMemory;
+    m_tiff = true;
+    BYTE head[12];
+    for (BYTE& b : head) {
+        int v = m_source.Byte();
+        if (v < 0)
+            return kShortData;
+        b = BYTE(v);
+    }
+    if (std::memcmp(head, "II\x2A\0\x08\0\0\0", 8) != 0)
+        return kBadStream;
+    int entries = head[8] | head[9] << 8;
+    if (entries < 20)
+        return kBadStream;
+    enum : unsigned { kShort = 3, kLong = 4, kRational = 5 };
+    struct Expected {
+        unsigned tag, type;
+        int count; // 0: any; -1: the samples per pixel; -2: the tile count
+    };
+    static const Expected order[21] = {
+        {254, kLong, 1},
+        {256, kLong, 1},
+        {257, kLong, 1},
+        {258, kShort, 0},
+        {259, kLong, 1},
+        {262, kShort, 1},
+        {277, kShort, 1},
+        {282, kRational, 1},
+        {283, kRational, 1},
+        {284, kShort, 1},
+        {296, kShort, 1},
+        {322, kShort, 1},
+        {323, kShort, 1},
+        {324, kLong, -2},
+        {325, kLong, -2},
+        {512, kShort, 1},
+        {515, kShort, 1},
+        {519, kLong, -1},
+        {520, kLong, -1},
+        {521, kLong, -1},
+        {274, kShort, 1},
+    };
+    std::uint32_t values[21] = {}, counts[21] = {};
+    int next = 0, met = 0, samples = 0;
+    int hY = 2, vY = 1;
+    std::uint32_t blackWhite = 0;
+    bool haveBlackWhite = false;
+    // entries[0..1] were the count; the first entry starts at byte 10.
+    m_source.Seek(10);
+    for (int e = 0; e < entries; ++e) {
+        BYTE raw[12];
+        for (BYTE& b : raw) {
+            int v = m_source.Byte();
+            if (v < 0)
+                return kShortData;
+            b = BYTE(v);
+        }
+        unsigned tag = raw[0] | raw[1] << 8, type = raw[2] | raw[3] << 8;
+        std::uint32_t count = std::uint32_t(raw[4] | raw[5] << 8 | raw[6] << 16 | std::uint32_t(raw[7]) << 24);
+        std::uint32_t value = std::uint32_t(raw[8] | raw[9] << 8 | raw[10] << 16 | std::uint32_t(raw[11]) << 24);
+        std::uint32_t shortValue = value & 0xFFFF;
+        if (next < 21 && tag == order[next].tag) {
+            const Expected& x = order[next];
+            if (type != x.type || (x.count > 0 && count != std::uint32_t(x.count))
+                || (x.count == -1 && count != std::uint32_t(samples)) || count == 0)
+                return kBadStream;
+            if (x.count == -2 && tag == 325 && count != counts[13])
+                return kBadStream;
+            values[next] = type == kShort ? shortValue : value;
+            counts[next] = count;
+            if (tag == 277)
+                samples = int(shortValue);
+            ++next;
+            ++met;
+        } else if (tag == 528) {
+            if (type != kShort || count != 1 || shortValue != 2)
+                return kBadStream;
+        } else if (tag == 529) {
+            return kBadStream;
+        } else if (tag == 530) {
+            hY = int(value & 0xFFFF);
+            vY = int(value >> 16);
+            auto ok = [](int f) { return f == 1 || f == 2 || f == 4; };
+            if (type != kShort || count != 2 || !ok(hY) || !ok(vY))
+                return kBadStream;
+        } else if (tag == 532) {
+            if (type != kLong || count != 6)
+                return kBadStream;
+            blackWhite = value;
+            haveBlackWhite = true;
+        }
+    }
+    // Every entry but the orientation must be there.
+    if (met < 20 || next < 20)
+        return kBadStream;
+    if (values[0] != 0 || values[4] != 6 || values[9] != 1 || values[15] != 0)
+        return kBadStream;
+    if (values[1] == 0 || values[1] > 0xFFFF || values[2] == 0 || values[2] > 0xFFFF)
+        return kBadStream;
+    m_width = int(values[1]);
+    m_height = int(values[2]);
+    if (samples == 0 || samples == 2 || samples > 4)
+        return kBadStream;
+    if (values[5] != 6)
+        return kNotBaseline;
+    if (samples != 3)
+        return kNotBaseline;
+    m_count = 3;
+    m_tileW = int(values[11]);
+    m_tileH = int(values[12]);
+    m_restart = int(values[16]);
+    m_components[0].h = hY;
+    m_components[0].v = vY;
+    if (m_tileW < m_width && m_tileH < m_height && m_tileH % 8 != 0)
+        return kBadStream;
+    m_tiles = counts[13];
+    if (!m_tileOffsets.Allocate(4 * std::size_t(m_tiles)) || !m_tileCounts.Allocate(4 * std::size_t(m_tiles)))
+        return kNoMemory;
+    auto readLongs = [this](std::uint32_t offset, std::uint32_t n, std::uint32_t* out) -> int {
+        if (!m_source.Seek(long(offset)))
+            return kShortData;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            std::uint32_t v = 0;
+            for (int k = 0; k < 4; ++k) {
+                int b = m_source.Byte();
+                if (b < 0)
+                    return kShortData;
+                v |= std::uint32_t(b) << (8 * k);
+            }
+            out[i] = v;
+        }
+        return 0;
+    };
+    int r;
+    if ((r = readLongs(values[13], m_tiles, m_tileOffsets.As<std::uint32_t>())) < 0
+        || (r = readLongs(values[14], m_tiles, m_tileCounts.As<std::uint32_t>())) < 0)
+        return r;
+    std::uint32_t offsets[3];
+    if ((r = readLongs(values[17], 3, offsets)) < 0)
+        return r;
+    for (int c = 0; c < 3; ++c) {
+        if (!m_source.Seek(long(offsets[c])))
+            return kShortData;
+        for (int j = 0; j < 64; ++j) {
+            int b = m_source.Byte();
+            if (b < 0)
+                return kShortData;
+            m_quant[c][j] = BYTE(b);
+        }
+    }
+    for (int kind = 0; kind < 2; ++kind) {
+        if ((r = readLongs(values[18 + kind], 3, offsets)) < 0)
+            return r;
+        BYTE(*tables)[16 + 256] = kind == 0 ? m_tiffDc : m_tiffAc;
+        for (int c = 0; c < 3; ++c)
+            if ((r = ReadTiffTable(offsets[c], tables[c], kind == 0 ? 12 : 162, kind == 0)) < 0)
+                return r;
+        // At most two distinct tables of a kind.
+        bool differ01 = std::memcmp(tables[0], tables[1], 16 + 256) != 0;
+        bool third
+            = std::memcmp(tables[2], tables[0], 16 + 256) != 0 && std::memcmp(tables[2], tables[1], 16 + 256) != 0;
+        if (differ01 && third)
+            return kBadStream;
+    }
+    if (haveBlackWhite) {
+        std::uint32_t reference[6];
+        if ((r = readLongs(blackWhite, 6, reference)) < 0)
+            return r;
+        const std::uint32_t colour[6] = {0, 255, 128, 255, 128, 255};
+        if (std::memcmp(reference, colour, sizeof colour) != 0)
+            return kBadStream;
+    }
+    return Bind();
+}
+
+int Decoder::DecodeSymbol(BitReader& bits, const HuffmanDecoder& table)
+{
+    std::uint32_t peek = bits.Peek16();
+    std::uint16_t entry = table.fast[peek >> (16 - kFastBits)];
+    if (entry) {
+        bits.Consume(entry >> 8);
+        return entry & 255;
+    }
+    for (int l = kFastBits + 1; l <= 16; ++l) {
+        std::int32_t code = std::int32_t(peek >> (16 - l));
+        if (code <= table.maxCode[l]) {
+            bits.Consume(l);
+            return table.symbols[(code + table.offset[l]) & 255];
+        }
+    }
+    return -1; // a code the table does not define
+}
+
+inline int Extend(int value, int size)
+{
+    return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
+}
+
+int Decoder::DecodeBlock(BitReader& bits, Component& k, std::int16_t* samples)
+{
+    int index = int(&k - m_components);
+    const std::int16_t* form = m_dequant[index];
+    std::int16_t block[64] = {};
+    int size = DecodeSymbol(bits, *m_dcForm[index]);
+    if (size < 0 || size > 11)
+        return kBadStream;
+    int diff = size ? Extend(bits.Bits(size), size) : 0;
+    k.previous = S16(k.previous + diff);
+    // ((c << shift) x D + 16384) >> 15, on 16-bit operands.
+    auto dequant = [form](int c, int n) { return S16(Round(S16(c * (1 << form[64 + n])) * form[n])); };
+    block[0] = dequant(k.previous, 0);
+    for (int j = 1; j < 64; ++j) {
+        int symbol = DecodeSymbol(bits, *m_acForm[index]);
+        if (symbol < 0)
+            return kBadStream;
+        int run = symbol >> 4, s = symbol & 15;
+        if (s == 0) {
+            if (run != 15)
+                break;
+            j += 15;
+            continue;
+        }
+        j += run;
+        if (j > 63)
+            return kBadStream;
+        int n = kZigZag[j];
+        block[n] = dequant(Extend(bits.Bits(s), s), n);
+    }
+    if (bits.Missing())
+        return kShortData;
+    InverseDct(block, samples);
+    return 0;
+}
+
+int Decoder::DecodeTile(Image& image, int left, int top, int right, int bottom)
+{
+    const Component& y = m_components[0];
+    const int mcuW = 8 * y.h, mcuH = 8 * y.v;
+    const int tileW = right - left, mcusAcross = (tileW + mcuW - 1) / mcuW;
+    const int channels = m_count == 3 ? 3 : 1;
+    const std::size_t bandStride = std::size_t(mcusAcross) * mcuW * channels;
+    GlobalBuffer band(bandStride * mcuH);
+    if (!band)
+        return kNoMemory;
+    BitReader bits(m_source);
+    for (Component& c : m_components)
+        c.previous = 0;
+    std::int16_t samples[6][64];
+    const int blocksY = y.h * y.v;
+    long mcu = 0;
+    for (int y0 = top; y0 < bottom; y0 += mcuH) {
+        for (int mx = 0; mx < mcusAcross; ++mx, ++mcu) {
+            if (m_restart && mcu > 0 && mcu % m_restart == 0) {
+                if (!bits.Restart())
+                    return kBadStream;
+                for (Component& c : m_components)
+                    c.previous = 0;
+            }
+            for (int b = 0; b < blocksY; ++b) {
+                int r = DecodeBlock(bits, m_components[0], samples[b]);
+                if (r < 0)
+                    return r;
+            }
+            if (channels == 3)
+                for (int c = 1; c < 3; ++c) {
+                    int r = DecodeBlock(bits, m_components[c], samples[blocksY + c - 1]);
+                    if (r < 0)
+                        return r;
+                }
+            BYTE* out = band.As() + std::size_t(mx) * mcuW * channels;
+            for (int py = 0; py < mcuH; ++py) {
+                BYTE* row = out + py * bandStride;
+                for (int px = 0; px < mcuW; ++px) {
+                    const std::int16_t* yb = samples[(py >> 3) * y.h + (px >> 3)];
+                    int level = Level(yb[(py & 7) * 8 + (px & 7)]);
+                    if (channels == 1) {
+                        row[px] = BYTE((2 * level) >> 8);
+                        continue;
+                    }
+                    int ci = (py / y.v) * 8 + px / y.h;
+                    int cb = ChromaIndex(samples[blocksY][ci]), cr = ChromaIndex(samples[blocksY + 1][ci]);
+                    BYTE* p = row + 3 * px;
+                    p[0] = Limit(level + m_chroma.blueCb[cb]);
+                    p[1] = Limit(level + m_chroma.greenCb[cb] + m_chroma.greenCr[cr]);
+                    p[2] = Limit(level + m_chroma.redCr[cr]);
+                }
+            }
+        }
+        // The band's visible part goes to the image; nothing past its last row or column.
+        int visibleW = right < image.width ? right - left : image.width - left;
+        for (int r = 0; r < mcuH && y0 + r < bottom && y0 + r < image.height; ++r) {
+            const BYTE* from = band.As() + r * bandStride;
+            BYTE* to = image.GetRow(WORD(y0 + r)) + std::size_t(left) * channels;
+            if (visibleW > 0)
+                std::memcpy(to, from, std::size_t(visibleW) * channels);
+        }
+    }
+    return 0;
+}
+
+int Decoder::DecodeInto(Image& image)
+{
+    if (m_width != image.width || m_height != image.height || (m_count == 3 ? 24 : 8) != image.bits)
+        return kBadStream;
+    if (!m_tiff)
+        return DecodeTile(image, 0, 0, m_width, m_height);
+    // Tiles across, then down; each is one entropy-coded segment of its own.
+    const int mcuW = 8 * m_components[0].h, mcuH = 8 * m_components[0].v;
+    int tw = m_tileW >= m_width ? (m_width + mcuW - 1) / mcuW * mcuW : m_tileW;
+    int th = m_tileH >= m_height ? (m_height + mcuH - 1) / mcuH * mcuH : m_tileH;
+    if (tw == 0 || th == 0 || tw % mcuW || th % mcuH)
+        return kBadStream;
+    std::uint32_t across = std::uint32_t((m_width + tw - 1) / tw), down = std::uint32_t((m_height + th - 1) / th);
+    if (std::uint64_t(across) * down != m_tiles)
+        return kBadStream;
+    for (std::uint32_t t = 0; t < m_tiles; ++t) {
+        int left = int(t % across) * tw, top = int(t / across) * th;
+        std::uint32_t offset = m_tileOffsets.As<std::uint32_t>()[t], count = m_tileCounts.As<std::uint32_t>()[t];
+        if (!m_source.Seek(long(offset)))
+            return kShortData;
+        m_source.Limit(long(offset) + long(count));
+        int right = left + tw < m_width ? left + tw : m_width;
+        int bottom = top + th < m_height ? top + th : m_height;
+        int r = DecodeTile(image, left, top, right, bottom);
+        m_source.Limit(-1);
+        if (r < 0)
+            return r;
+    }
+    return 0;
+}
+
+} // namespace
+
+int Decode(std::FILE* file, bool tiff, Image& image)
+{
+    Job job;
+    if (!job.Running())
+        return kBusy;
+    GlobalBuffer memory(sizeof(Decoder));
+    if (!memory)
+        return kNoMemory;
+    Decoder* decoder = new (memory.As()) Decoder(file);
+    int result = tiff ? decoder->ReadTiff() : decoder->ReadJfif();
+    if (result == 0)
+        result = decoder->DecodeInto(image);
+    decoder->~Decoder();
+    return result;
+}
+
+} // namespace picfilt::jpeg

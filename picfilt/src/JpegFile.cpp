@@ -1,0 +1,205 @@
+// JPEG files as the Image object sees them: recognising JFIF and TIFF/JPEG, reading into an image,
+// and writing an image as either container.
+#include <cstring>
+
+#include "Colour.h"
+#include "Io.h"
+#include "Jpeg.h"
+#include "JpegTables.h"
+
+using namespace picfilt;
+
+namespace picfilt::jpeg {
+
+namespace {
+
+// Walks the marker segments from the start of the file to the first frame; only a baseline frame
+// (SOF0) is found. Any short read ends the walk.
+bool FindFrame(std::FILE* file, JpegInfo& info)
+{
+    std::fseek(file, 0, SEEK_SET);
+    for (;;) {
+        BYTE b[4];
+        if (std::fread(b, 1, 4, file) != 4 || b[0] != 0xFF)
+            return false;
+        int marker = b[1], length = b[2] << 8 | b[3];
+        long back = 0;
+        if (marker == 0xFF) {
+            back = 3; // a fill byte before the marker
+        } else if (marker == 0xC0) {
+            BYTE f[6];
+            if (std::fread(f, 1, 6, file) != 6)
+                return false;
+            info.height = f[1] << 8 | f[2];
+            info.width = f[3] << 8 | f[4];
+            info.bits = f[5] == 1 ? 8 : 24;
+            info.format = 10;
+            return true;
+        } else if (marker == 0xD8 || marker == 0xD9 || marker == 0x01 || marker == 0xD0) {
+            back = 2;
+        } else if (marker == 0xDF) {
+            back = 1;
+        } else if (marker == 0xC4 || marker == 0xCC || (marker >= 0xDA && marker <= 0xDE)
+            || (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE) {
+            if (length < 2)
+                return false;
+            back = -(length - 2);
+        } else {
+            return false;
+        }
+        if (std::fseek(file, -back, SEEK_CUR) != 0)
+            return false;
+    }
+}
+
+// A TIFF file whose first IFD names JPEG compression (6). Either byte order is recognised here.
+bool TiffProbe(std::FILE* file, JpegInfo& info)
+{
+    std::fseek(file, 0, SEEK_SET);
+    BYTE h[8];
+    if (std::fread(h, 1, 8, file) != 8)
+        return false;
+    bool big = h[0] == 'M' && h[1] == 'M';
+    if (!big && !(h[0] == 'I' && h[1] == 'I'))
+        return false;
+    auto u16 = [big](const BYTE* p) { return big ? unsigned(p[0] << 8 | p[1]) : unsigned(p[0] | p[1] << 8); };
+    auto u32 = [big](const BYTE* p) {
+        return big ? std::uint32_t(p[0]) << 24 | std::uint32_t(p[1] << 16 | p[2] << 8 | p[3])
+                   : std::uint32_t(p[0] | p[1] << 8 | p[2] << 16) | std::uint32_t(p[3]) << 24;
+    };
+    if (u16(h + 2) != 42 || std::fseek(file, long(u32(h + 4)), SEEK_SET) != 0)
+        return false;
+    BYTE n[2];
+    if (std::fread(n, 1, 2, file) != 2)
+        return false;
+    unsigned entries = u16(n);
+    int width = 640, height = 350, bits = 8, compression = 1;
+    for (unsigned e = 0; e < entries; ++e) {
+        BYTE r[12];
+        if (std::fread(r, 1, 12, file) != 12)
+            return false;
+        unsigned tag = u16(r), type = u16(r + 2);
+        std::uint32_t count = u32(r + 4);
+        std::uint32_t value = type == 3 ? u16(r + 8) : u32(r + 8);
+        if (tag == 256)
+            width = int(value);
+        else if (tag == 257)
+            height = int(value);
+        else if (tag == 259)
+            compression = int(value);
+        else if (tag == 258) {
+            if (count == 1 || type != 3) {
+                bits = int(value);
+            } else {
+                // The values lie inline when they fit the field, else at its offset.
+                long here = std::ftell(file);
+                BYTE values[64] = {};
+                std::size_t bytes = count > 32 ? 64 : 2 * count;
+                bool ok = true;
+                if (bytes <= 4)
+                    std::memcpy(values, r + 8, bytes);
+                else
+                    ok = std::fseek(file, long(u32(r + 8)), SEEK_SET) == 0
+                        && std::fread(values, 1, bytes, file) == bytes;
+                if (!ok)
+                    return false;
+                bits = 0;
+                for (std::size_t i = 0; i < bytes / 2; ++i) {
+                    unsigned v = u16(values + 2 * i);
+                    bits += v == 15 ? 16 : int(v);
+                }
+                std::fseek(file, here, SEEK_SET);
+            }
+        }
+    }
+    if (compression != 6)
+        return false;
+    info.format = 11;
+    info.width = width;
+    info.height = height;
+    info.bits = bits;
+    return true;
+}
+
+class OutputSink final : public ByteSink {
+public:
+    explicit OutputSink(Output<tFileStream>& out)
+        : m_out(out)
+    {
+    }
+    void Bytes(const void* data, std::size_t count) override { m_out.Bytes(data, count); }
+
+private:
+    Output<tFileStream>& m_out;
+};
+
+} // namespace
+
+JpegInfo Probe(std::FILE* file)
+{
+    JpegInfo info;
+    if (!FindFrame(file, info) && !TiffProbe(file, info))
+        info = JpegInfo();
+    std::fseek(file, 0, SEEK_SET);
+    return info;
+}
+
+} // namespace picfilt::jpeg
+
+int Image::ReadJPEG(std::FILE* file, WORD loadFlags)
+{
+    jpeg::JpegInfo info = jpeg::Probe(file);
+    if (info.format == 0 || info.width <= 0 || info.height <= 0 || info.width > 0xFFFF || info.height > 0xFFFF)
+        return -5;
+    if (info.bits != 8 && info.bits != 24)
+        return -10;
+    WORD f = loadFlags;
+    if (info.bits == 24)
+        f = WORD((f | IMG_BGR) & ~(IMG_PALETTE | IMG_GREY | IMG_CUBE236));
+    else
+        f = WORD((f | IMG_PALETTE | IMG_GREY) & ~(IMG_CUBE236 | IMG_BGR));
+    Create(WORD(info.bits), WORD(info.width), WORD(info.height), f);
+    if (!pixels)
+        return -5;
+    int result = jpeg::Decode(file, info.format == 11, *this);
+    if (result == jpeg::kShortData)
+        return -12;
+    if (result == jpeg::kNoMemory)
+        return -5;
+    if (result < 0)
+        return -10;
+    if (flags & IMG_YCBCR) {
+        // Asked for Y, Cb, Cr: the decoded B, G, R become that, and the flags say so.
+        if (bits == 24) {
+            for (WORD y = 0; y < height; ++y)
+                BgrToYCbCr(GetRow(y), nullptr, width);
+            flags = WORD(flags & ~IMG_BGR);
+        } else {
+            PaletteToYCbCr(nullptr);
+        }
+    }
+    return 0;
+}
+
+int Image::Write_JPEG(const char* path, tStreamAble* stream, WORD quality, WORD type)
+{
+    if (!pixels || width == 0 || quality < 2 || quality > 255 || type < 1 || type > 6)
+        return -1;
+    if (bits != 24) {
+        if (bits != 8)
+            return -1;
+        Image converted(*this, IMG_BGR, 24, width, height);
+        if (!converted.pixels || converted.width == 0)
+            return -1;
+        return converted.Write_JPEG(path, stream, quality, type);
+    }
+    Output<tFileStream> out(path, stream);
+    if (!out.Ready())
+        return -8;
+    jpeg::OutputSink sink(out);
+    int result = jpeg::Encode(*this, quality, type, sink);
+    int finished = out.Finish();
+    if (result < 0)
+        return -1;
+    return finished;
+}

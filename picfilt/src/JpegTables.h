@@ -1,0 +1,56 @@
+#pragma once
+// The tables of baseline JPEG (ITU-T T.81): zig-zag order, the Annex K example tables, quality
+// scaling, and the installed forms that the transforms and the Huffman coders use.
+#include <cstdint>
+
+namespace picfilt::jpeg {
+
+// Error codes of the codec, inside the library.
+enum : int {
+    kNoMemory = -1,
+    kBadStream = -9,
+    kNotBaseline = -38,
+    kBadSampling = -48,
+    kShortData = -12,
+    kBusy = -31,
+    kBadQuality = -36,
+};
+
+extern const std::uint8_t kZigZag[64]; // natural index of zig-zag position j
+extern const std::uint8_t kLumaQuant[64]; // Table K.1, natural order
+extern const std::uint8_t kChromaQuant[64]; // Table K.2, natural order
+extern const std::uint8_t kLumaDc[16 + 12]; // Table K.3 in DHT form: 16 counts, then the symbols
+extern const std::uint8_t kChromaDc[16 + 12]; // Table K.4
+extern const std::uint8_t kLumaAc[16 + 162]; // Table K.5
+extern const std::uint8_t kChromaAc[16 + 162]; // Table K.6
+
+// Entry j (zig-zag) = floor(Q[zz(j)] x quality / 50), between 2 and 255.
+void ScaleQuant(const std::uint8_t* natural, int quality, std::uint8_t* zigzag);
+
+// Encoder form, natural order: (M << 16) | R.
+void EncoderQuant(const std::uint8_t* zigzag, std::uint32_t* form);
+// Decoder form, natural order: 64 multipliers then 64 shifts.
+void DecoderQuant(const std::uint8_t* zigzag, std::int16_t* form);
+
+// Code length and code of every symbol (T.81 Annex C). False for a table that over-subscribes
+// some code length.
+struct HuffmanCodes {
+    std::uint8_t length[256];
+    std::uint16_t code[256];
+};
+bool BuildEncoder(const std::uint8_t* dht, HuffmanCodes& out);
+
+// The number of symbols of a table in DHT form, or -1 when its counts over-subscribe a length.
+int TableSymbols(const std::uint8_t* counts);
+
+// Decoding: a lookup on the next kFastBits bits, then the canonical limits for longer codes.
+constexpr int kFastBits = 9;
+struct HuffmanDecoder {
+    std::uint16_t fast[1 << kFastBits]; // (length << 8) | symbol, 0 when longer
+    std::int32_t maxCode[18]; // largest code of each length, -1 when none
+    std::int32_t offset[18]; // symbol index of a code of that length = code + offset
+    std::uint8_t symbols[256];
+};
+bool BuildDecoder(const std::uint8_t* dht, HuffmanDecoder& out);
+
+} // namespace picfilt::jpeg
