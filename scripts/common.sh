@@ -107,6 +107,14 @@ suite_private_begin() {
   [ -S "$run/pulse/native" ] || { say "the sound server did not start"; return 1; }
 
   suite_prefix "$SUITE_BUILD/wine-test"
+  # Tests see one virtual desktop: Wine draws the window frames itself, as on Windows, and a window
+  # that closes does not wait for a window manager that Xvfb lacks.
+  if [ ! -f "$WINEPREFIX/.suite-desktop" ]; then
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.suite-desktop"
+  fi
   mkdir -p "$run/tmp"
   export SUITE_TEST_TMP=$(winpath "$run/tmp")
   # A persistent server makes each test start in a fraction of a second.
