@@ -1,7 +1,7 @@
 // chanlink against the real port driver (run by with_driver.sh in a prefix where the driver is
 // installed as a service), and without it (the suite's own prefix, where no device exists).
 #include "chandrv/PortRequests.h"
-#include "testkit/MessageBoxes.h"
+#include "testkit/WindowDriver.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -25,14 +25,14 @@ template<typename Fn> Fn Export(HMODULE library, const char* name)
 
 TEST(NoDriver, LoadShowsTheWarningAndFails)
 {
-    testkit::MessageBoxWatcher boxes;
+    testkit::MessageBoxAnswerer boxes(IDOK);
     HMODULE library = LoadLibraryA("chanlink.dll");
     EXPECT_EQ(library, nullptr);
     if (library)
         FreeLibrary(library);
     auto seen = boxes.Seen();
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].caption, "CHANDRV WIN32 DLL INTERFACE");
+    EXPECT_EQ(seen[0].title, "CHANDRV WIN32 DLL INTERFACE");
     EXPECT_EQ(seen[0].text, "Unable to locate Kernel driver : chandrv.sys");
 }
 

@@ -4,6 +4,7 @@
 #include "testkit/Judge.h"
 
 #include <algorithm>
+#include <future>
 
 namespace testkit {
 namespace {
@@ -289,11 +290,20 @@ bool AnswerMessageBox(const MessageBoxSeen& box, int buttonId, Millis timeout)
     return WaitFor([&] { return !IsWindow(box.window) || !IsWindowVisible(box.window); }, timeout);
 }
 
+// The watcher has started, and made its first window calls, before the constructor returns: a
+// thread that is still starting waits for the loader, which a box shown while a library loads holds.
 MessageBoxAnswerer::MessageBoxAnswerer(int buttonId, DWORD processId)
     : m_button(buttonId)
     , m_process(processId)
-    , m_thread([this] { Watch(); })
 {
+    std::promise<void> started;
+    auto ready = started.get_future();
+    m_thread = std::thread([this, &started] {
+        FindMessageBox(m_process);
+        started.set_value();
+        Watch();
+    });
+    ready.wait();
 }
 
 MessageBoxAnswerer::~MessageBoxAnswerer()
