@@ -14,12 +14,17 @@ class CArcLeaf : public CObject {
 public:
     void Serialize(CArchive& ar) override
     {
-        if (ar.IsStoring())
+        if (ar.IsStoring()) {
             ar << m_value;
-        else
+        } else {
+            m_schema = ar.GetObjectSchema();
+            m_schemaAgain = ar.GetObjectSchema();
             ar >> m_value;
+        }
     }
     WORD m_value = 0;
+    UINT m_schema = 0;
+    UINT m_schemaAgain = 0;
 };
 IMPLEMENT_SERIAL(CArcLeaf, CObject, 1)
 
@@ -162,6 +167,8 @@ TEST(Archive, ObjectsAreFramedWithSharedIndexes)
     EXPECT_EQ(back->m_a, back->m_b);
     EXPECT_EQ(back->m_a->m_value, 0x1111);
     EXPECT_EQ(back->m_c->m_value, 0x2222);
+    EXPECT_EQ(back->m_c->m_schema, 1u);
+    EXPECT_EQ(back->m_c->m_schemaAgain, static_cast<UINT>(-1));
     EXPECT_EQ(back->m_none, nullptr);
     delete back;
 }

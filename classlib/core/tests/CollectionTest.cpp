@@ -102,19 +102,29 @@ TEST(Array, CountsLargerThanWhatIsLeftAreRefusedUnallocated)
         CArchiveException::endOfFile);
 }
 
-TEST(Array, PointersHaveNoStoredForm)
+TEST(Array, PointersAndOwningValuesHaveNoStoredForm)
 {
-    CPtrArray pointers;
+    auto refused = [](CObject& collection) {
+        try {
+            Stored([&](CArchive& ar) { collection.Serialize(ar); });
+        } catch (CNotSupportedException* e) {
+            e->Delete();
+            return true;
+        }
+        return false;
+    };
     int x = 0;
+    CPtrArray pointers;
     pointers.Add(&x);
-    bool refused = false;
-    try {
-        Stored([&](CArchive& ar) { pointers.Serialize(ar); });
-    } catch (CNotSupportedException* e) {
-        refused = true;
-        e->Delete();
-    }
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(refused(pointers));
+    CArray<int*, int*> typed;
+    typed.Add(&x);
+    EXPECT_TRUE(refused(typed));
+    CArray<std::string> owning;
+    owning.Add("text");
+    EXPECT_TRUE(refused(owning));
+    owning.RemoveAll();
+    EXPECT_FALSE(refused(owning));
 }
 
 TEST(List, PositionsWalkAndEdit)

@@ -9,20 +9,23 @@
 #include <vector>
 
 // Stored form of the elements of an array or list: objects as WriteObject/ReadObject frame them,
-// strings in their archived form, plain values as their bytes. Pointers other than objects have no
-// stored form: storing or loading them throws CNotSupportedException.
+// strings in their archived form, plain values as their bytes. Other pointers, and values that own
+// resources, have no stored form: storing or loading them throws CNotSupportedException.
 CLASSLIB_API void SerializeElements(CArchive& ar, CObject** pElements, size_t nCount);
 CLASSLIB_API void SerializeElements(CArchive& ar, CString* pElements, size_t nCount);
 CLASSLIB_API void SerializeElements(CArchive& ar, void** pElements, size_t nCount);
 
 template<class TYPE> void SerializeElements(CArchive& ar, TYPE* pElements, size_t nCount)
 {
-    static_assert(
-        std::is_trivially_copyable_v<TYPE> && !std::is_pointer_v<TYPE>, "elements of this type have no stored form");
-    if (ar.IsStoring())
-        ar.Write(pElements, static_cast<UINT>(nCount * sizeof(TYPE)));
-    else
-        ar.ReadExact(pElements, static_cast<UINT>(nCount * sizeof(TYPE)));
+    if constexpr (std::is_trivially_copyable_v<TYPE> && !std::is_pointer_v<TYPE>) {
+        if (ar.IsStoring())
+            ar.Write(pElements, static_cast<UINT>(nCount * sizeof(TYPE)));
+        else
+            ar.ReadExact(pElements, static_cast<UINT>(nCount * sizeof(TYPE)));
+    } else if (nCount) {
+        // Pointers and values with resources of their own have no stored form of their own.
+        AfxThrowNotSupportedException();
+    }
 }
 
 // The least number of bytes one stored element takes, so that a count is checked before allocating.
