@@ -23,9 +23,11 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
     , m_bLoading((nMode & load) != 0)
     , m_bNoFlushOnDelete((nMode & bNoFlushOnDelete) != 0)
 {
-    const size_t size = static_cast<size_t>(std::max(nBufSize, 128));
-    if (lpBuf) {
+    // A caller's buffer is used at exactly its size; a buffer of our own is never tiny.
+    size_t size = static_cast<size_t>(std::max(nBufSize, 128));
+    if (lpBuf && nBufSize > 0) {
         m_pBuf = static_cast<BYTE*>(lpBuf);
+        size = static_cast<size_t>(nBufSize);
     } else {
         m_ownBuffer.resize(size);
         m_pBuf = m_ownBuffer.data();
@@ -37,7 +39,7 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
 
 CArchive::~CArchive()
 {
-    if (m_pFile && !m_bNoFlushOnDelete && !m_bLoading) {
+    if (m_pFile && !m_bNoFlushOnDelete) {
         try {
             Close();
         } catch (CException* e) {
@@ -147,7 +149,6 @@ void CArchive::Flush()
         m_nCur = 0;
         m_pFile->Write(m_pBuf, static_cast<UINT>(n));
     }
-    m_pFile->Flush();
 }
 
 void CArchive::Close()

@@ -52,6 +52,8 @@ public:
     // Throws endOfFile unless at least nBytes are left. Loaders call it before allocating for a count.
     void RequireLeft(ULONGLONG nBytes) const;
 
+    // Storing: hands the buffered bytes to the file (which may keep them in its own cache until it
+    // is flushed or closed). Loading: moves the file back to just behind what was read.
     void Flush();
     // Flushes a storing archive and detaches from the file (which stays open).
     void Close();
