@@ -53,8 +53,10 @@ std::string Pixels(const Image& image, bool bgr)
                 int index = image.bits == 8 ? row[x]
                     : image.bits == 4       ? (x & 1 ? row[x / 2] & 15 : row[x / 2] >> 4)
                                             : (row[x / 8] >> (7 - x % 8)) & 1;
+                // Without a palette, indices are grey levels of the depth.
                 for (int c = 0; c < 3; ++c)
-                    rgb[c] = image.palette[index][c];
+                    rgb[c] = (image.flags & IMG_PALETTE) ? image.palette[index][c]
+                                                         : BYTE(index * 255 / ((1 << image.bits) - 1));
             }
             if (bgr)
                 out += {char(rgb[2]), char(rgb[1]), char(rgb[0])};

@@ -1,6 +1,8 @@
 // JPEG and TIFF/JPEG: the encoder's exact bits, reading our own and foreign files, and the dialect.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "Fixtures.h"
 #include "testkit/Judge.h"
 
@@ -45,5 +47,257 @@ TEST(Jpeg, ProofImageCodesToKnownBits)
             ASSERT_EQ(37, back.width);
             EXPECT_EQ(c.pixels, Sha16(dir, Bgr(back))) << "type " << c.type;
         }
+    }
+}
+
+// Files of other encoders decode to within 4 levels of ImageMagick's decoder without fancy
+// upsampling (which replicates chroma as this decoder does).
+TEST(Jpeg, ForeignFilesMatchAReferenceDecoder)
+{
+    testkit::TempDir dir;
+    struct Case {
+        const char* name;
+        std::string make; // convert arguments before the output path
+    };
+    const Case cases[] = {
+        {"444", "rose: -sampling-factor 1x1 -quality 90"},
+        {"422", "rose: -sampling-factor 2x1 -quality 90"},
+        {"420", "rose: -sampling-factor 2x2 -quality 75"},
+        {"411", "rose: -sampling-factor 4x1 -quality 90"},
+        {"grey", "rose: -colorspace gray -quality 90"},
+        {"grey22", "rose: -colorspace gray -sampling-factor 2x2 -quality 90"},
+        {"one", "-size 1x1 xc:#3080c0 -sampling-factor 2x2"},
+        {"odd", "rose: -resize 17x9! -sampling-factor 2x2"},
+        {"logo", "logo: -sampling-factor 2x2 -quality 60"},
+        {"text",
+            "-size 128x32 xc:yellow -fill black -draw 'rectangle 8,8 100,20' -draw 'rectangle 3,3 5,28' "
+            "-sampling-factor 2x2 -quality 50"},
+        {"whiteonblue", "-size 64x32 xc:blue -fill white -draw 'rectangle 8,8 50,20' -sampling-factor 2x2 -quality 50"},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.File(std::string(c.name) + ".jpg");
+        ASSERT_TRUE(Convert(c.make + " " + Host(path))) << c.name;
+        Image image(path.c_str(), 0);
+        ASSERT_NE(0, image.width) << c.name;
+        std::string reference = MagickRgb(dir, path, "-define jpeg:fancy-upsampling=off");
+        EXPECT_LE(MaxDifference(Rgb(image), reference), 4) << c.name;
+    }
+}
+
+TEST(Jpeg, BytesAfterTheEndAndAMissingEndAreHarmless)
+{
+    testkit::TempDir dir;
+    std::string path = dir.File("rose.jpg");
+    ASSERT_TRUE(Convert("rose: -quality 80 " + Host(path)));
+    std::string file = testkit::ReadFile(path);
+    Image whole(path.c_str(), 0);
+    ASSERT_NE(0, whole.width);
+    std::string trailing = dir.Write("trailing.jpg", file + std::string("\xFF\xD9junk after the end\xFF\xD8", 22));
+    std::string noEnd = dir.Write("noend.jpg", file.substr(0, file.size() - 2));
+    for (const std::string& p : {trailing, noEnd}) {
+        Image image(p.c_str(), 0);
+        EXPECT_EQ(Rgb(whole), Rgb(image)) << p;
+    }
+}
+
+// What this decoder does not read loads as an empty image with a negative result.
+TEST(Jpeg, UnsupportedVariantsLoadEmpty)
+{
+    testkit::TempDir dir;
+    struct Case {
+        const char* name;
+        std::string make;
+        int result;
+    };
+    const Case cases[] = {
+        {"progressive", "rose: -interlace JPEG", -5},
+        {"cmyk", "rose: -colorspace CMYK", -10},
+        {"440", "rose: -sampling-factor 1x2", -10},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.File(std::string(c.name) + ".jpg");
+        ASSERT_TRUE(Convert(c.make + " " + Host(path))) << c.name;
+        Image image;
+        EXPECT_EQ(c.result, image.Load(path.c_str(), 0)) << c.name;
+        EXPECT_EQ(0, image.width) << c.name;
+    }
+}
+
+// The TIFF form carries the same entropy-coded data as the JFIF form, behind its own header.
+TEST(Jpeg, TiffFormHoldsTheJfifData)
+{
+    testkit::TempDir dir;
+    Image image = ProofImage(IMG_BGR);
+    struct Case {
+        int tiff, jfif;
+        std::size_t bytes;
+    };
+    for (Case c : {Case {2, 1, 1679}, Case {4, 3, 1598}, Case {6, 5, 1679}}) {
+        std::string t = dir.File("t" + std::to_string(c.tiff) + ".tif"), j = dir.File("j.jpg");
+        ASSERT_EQ(0, image.Write_JPEG(t.c_str(), nullptr, 50, WORD(c.tiff)));
+        ASSERT_EQ(0, image.Write_JPEG(j.c_str(), nullptr, 50, WORD(c.jfif)));
+        std::string tiff = testkit::ReadFile(t), jfif = testkit::ReadFile(j);
+        ASSERT_EQ(c.bytes, tiff.size());
+        EXPECT_EQ(jfif.substr(635, jfif.size() - 635 - 2), tiff.substr(1202));
+        Image fromTiff(t.c_str(), 0), fromJfif(j.c_str(), 0);
+        ASSERT_EQ(37, fromTiff.width);
+        EXPECT_EQ(Rgb(fromJfif), Rgb(fromTiff));
+    }
+}
+
+// The reader takes the dialect strictly: a missing or changed entry refuses the file.
+TEST(Jpeg, TiffReaderIsStrict)
+{
+    testkit::TempDir dir;
+    Image image = ProofImage(IMG_BGR);
+    std::string path = dir.File("good.tif");
+    ASSERT_EQ(0, image.Write_JPEG(path.c_str(), nullptr, 50, 2));
+    const std::string good = testkit::ReadFile(path);
+    auto entry = [](int n) { return std::size_t(10 + 12 * n); };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int result;
+    };
+    std::string noOrientation = good, noCompression = good, motorola = good, grey = good, wrongType = good;
+    // Entry 21 (Orientation) becomes an unknown tag; entry 5 (Compression) likewise.
+    noOrientation[entry(20)] = char(0x99);
+    noCompression[entry(4)] = char(0x99);
+    noCompression[entry(4) + 1] = char(0x7F);
+    motorola[0] = motorola[1] = 'M';
+    grey[entry(5) + 8] = 1; // photometric: grey
+    wrongType[entry(1) + 2] = 3; // ImageWidth as SHORT
+    const Case cases[] = {
+        {"noorientation", noOrientation, 0},
+        {"nocompression", noCompression, -10},
+        {"motorola", motorola, -10},
+        {"grey", grey, -10},
+        {"wrongtype", wrongType, -10},
+    };
+    for (const Case& c : cases) {
+        std::string p = dir.Write(std::string(c.name) + ".tif", c.bytes);
+        Image loaded;
+        int result = loaded.Load(p.c_str(), 0);
+        if (c.result == 0) {
+            EXPECT_EQ(0, result) << c.name;
+            EXPECT_EQ(37, loaded.width) << c.name;
+        } else {
+            EXPECT_GT(0, result) << c.name;
+            EXPECT_EQ(0, loaded.width) << c.name;
+        }
+    }
+}
+
+// Our files are JPEG as others read it: ImageMagick decodes them close to the picture.
+TEST(Jpeg, ReferenceDecoderReadsOurFiles)
+{
+    testkit::TempDir dir;
+    std::string source = dir.File("rose.bmp");
+    ASSERT_TRUE(Convert("rose: bmp3:" + Host(source)));
+    Image rose(source.c_str(), 0);
+    ASSERT_EQ(70, rose.width);
+    for (int type : {1, 3}) {
+        std::string path = dir.File("ours" + std::to_string(type) + ".jpg");
+        ASSERT_EQ(0, rose.Write_JPEG(path.c_str(), nullptr, 10, WORD(type)));
+        auto psnr = testkit::RunJudge(
+            "compare -regard-warnings -metric PSNR " + Host(path) + " " + Host(source) + " null: 2>&1");
+        EXPECT_GE(std::atof(psnr.output.c_str()), 28.0) << psnr.output;
+    }
+}
+
+TEST(Jpeg, WriterRefusesBeforeTouchingTheFile)
+{
+    testkit::TempDir dir;
+    Image image = ProofImage(0);
+    std::string path = dir.Write("kept.jpg", "precious");
+    EXPECT_EQ(-1, image.Write_JPEG(path.c_str(), nullptr, 50, 7));
+    EXPECT_EQ(-1, image.Write_JPEG(path.c_str(), nullptr, 1, 1));
+    EXPECT_EQ(-1, image.Write_JPEG(path.c_str(), nullptr, 256, 1));
+    Image packed(4, 8, 8, IMG_PALETTE), empty;
+    EXPECT_EQ(-1, packed.Write_JPEG(path.c_str(), nullptr, 50, 1));
+    EXPECT_EQ(-1, empty.Write_JPEG(path.c_str(), nullptr, 50, 1));
+    EXPECT_EQ("precious", testkit::ReadFile(path));
+}
+
+// Y, Cb, Cr images (and their conversion on load) keep their colours through the writer.
+TEST(Jpeg, ColourOrderFollowsTheFlags)
+{
+    testkit::TempDir dir;
+    Image rgb = ProofImage(0), bgr = ProofImage(IMG_BGR);
+    Image ycc = ProofImage(0);
+    for (WORD y = 0; y < ycc.height; ++y)
+        ycc.RgbToYCbCr(ycc.GetRow(y), nullptr, ycc.width);
+    ycc.flags = IMG_YCBCR;
+    std::string a = dir.File("rgb.jpg"), b = dir.File("bgr.jpg"), c = dir.File("ycc.jpg");
+    ASSERT_EQ(0, rgb.Write_JPEG(a.c_str(), nullptr, 50, 1));
+    ASSERT_EQ(0, bgr.Write_JPEG(b.c_str(), nullptr, 50, 1));
+    ASSERT_EQ(0, ycc.Write_JPEG(c.c_str(), nullptr, 50, 1));
+    EXPECT_EQ(testkit::ReadFile(a), testkit::ReadFile(b));
+    // The Y, Cb, Cr round trip costs a few levels before coding, never a swap of channels.
+    Image back(c.c_str(), 0), reference(a.c_str(), 0);
+    EXPECT_LE(MaxDifference(Rgb(back), Rgb(reference)), 16);
+    Image asYcc(a.c_str(), IMG_YCBCR);
+    EXPECT_EQ(IMG_YCBCR, asYcc.flags & (IMG_YCBCR | IMG_BGR));
+}
+
+// With the tile size rounded to whole MCUs and the one tile's offset and count inline, as the TIFF
+// standard has it, a general TIFF reader decodes the dialect's picture.
+TEST(Jpeg, TiffDialectDecodesElsewhereOnceMadeStandard)
+{
+    testkit::TempDir dir;
+    Image image = ProofImage(IMG_BGR);
+    for (int type : {2, 4}) {
+        std::string path = dir.File("dialect.tif");
+        ASSERT_EQ(0, image.Write_JPEG(path.c_str(), nullptr, 50, WORD(type)));
+        std::string d = testkit::ReadFile(path);
+        auto put16 = [&d](std::size_t at, unsigned v) {
+            d[at] = char(v & 255);
+            d[at + 1] = char(v >> 8);
+        };
+        auto get32 = [&d](std::size_t at) {
+            return unsigned(BYTE(d[at]) | BYTE(d[at + 1]) << 8 | BYTE(d[at + 2]) << 16 | BYTE(d[at + 3]) << 24);
+        };
+        unsigned mcu = type == 4 ? 16 : 8;
+        put16(10 + 12 * 11 + 8, (37 + mcu - 1) / mcu * mcu);
+        put16(10 + 12 * 12 + 8, (21 + mcu - 1) / mcu * mcu);
+        unsigned arrays = get32(10 + 12 * 13 + 8);
+        unsigned offset = get32(arrays), count = get32(arrays + 4);
+        for (int i = 0; i < 4; ++i) {
+            d[10 + 12 * 13 + 8 + i] = char(offset >> (8 * i));
+            d[10 + 12 * 14 + 8 + i] = char(count >> (8 * i));
+        }
+        std::string standard = dir.Write("standard.tif", d), out = dir.File("rgba.tif");
+        auto result = testkit::RunJudge("tiff2rgba " + Host(standard) + " " + Host(out) + " 2>&1");
+        ASSERT_EQ(0, result.exitCode) << result.output;
+        Image ours(path.c_str(), 0);
+        std::string theirs = MagickRgb(dir, out, "-alpha off");
+        EXPECT_LE(MaxDifference(Rgb(ours), theirs), 24) << "type " << type;
+    }
+}
+
+// Restart intervals, as a sliced encoder writes them.
+TEST(Jpeg, RestartIntervalsDecode)
+{
+    testkit::TempDir dir;
+    std::string png = dir.File("logo.png"), jpg = dir.File("sliced.jpg");
+    ASSERT_TRUE(Convert("logo: " + Host(png)));
+    auto made = testkit::RunJudge("ffmpeg -v error -y -i " + Host(png)
+        + " -threads 4 -slices 3 -pix_fmt yuvj420p "
+          "-frames:v 1 "
+        + Host(jpg) + " 2>&1");
+    ASSERT_EQ(0, made.exitCode) << made.output;
+    std::string file = testkit::ReadFile(jpg);
+    ASSERT_NE(std::string::npos, file.find("\xFF\xDD")) << "no restart interval in the fixture";
+    Image image(jpg.c_str(), 0);
+    ASSERT_EQ(640, image.width);
+    EXPECT_LE(MaxDifference(Rgb(image), MagickRgb(dir, jpg, "-define jpeg:fancy-upsampling=off")), 4);
+    for (const char* format : {"yuvj422p", "yuvj444p"}) {
+        std::string other = dir.File(std::string(format) + ".jpg");
+        ASSERT_EQ(0,
+            testkit::RunJudge(
+                "ffmpeg -v error -y -i " + Host(png) + " -pix_fmt " + format + " -frames:v 1 " + Host(other))
+                .exitCode);
+        Image refused(other.c_str(), 0);
+        EXPECT_EQ(0, refused.width) << format;
     }
 }
