@@ -1,0 +1,144 @@
+// A real full disk: a small memory file system as working directory or as the user's folder.
+#include "SequenceHelpers.h"
+#include "WaveFixtures.h"
+
+#include "testkit/HostPath.h"
+#include "testkit/Judge.h"
+
+#include <gtest/gtest.h>
+
+using namespace fixtures;
+using testkit::Quote;
+using testkit::ReadFile;
+
+namespace {
+
+constexpr unsigned kBlock = 32768;
+
+// A folder of `kilobytes` on its own file system for the test's lifetime.
+class SmallDisk {
+public:
+    SmallDisk(const testkit::TempDir& dir, const char* name, unsigned kilobytes)
+        : m_path(dir.File(name))
+    {
+        CreateDirectoryA(m_path.c_str(), nullptr);
+        testkit::JudgeResult mounted = testkit::RunJudge(
+            "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k tmpfs " + Quote(testkit::HostPath(m_path)));
+        m_mounted = mounted.exitCode == 0;
+        EXPECT_TRUE(m_mounted) << "a full disk needs a tmpfs mount: " << mounted.output;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            testkit::RunJudge("umount " + Quote(testkit::HostPath(m_path)));
+    }
+    std::string Folder() const { return m_path + "\\"; }
+    bool Mounted() const { return m_mounted; }
+
+private:
+    std::string m_path;
+    bool m_mounted = false;
+};
+
+bool WriteFails(CAudioSequence& sequence, unsigned index, const std::string& bytes, bool* diskFull)
+{
+    try {
+        WriteBytes(sequence, index, bytes);
+    } catch (CFileException* error) {
+        *diskFull = error->m_cause == CFileException::diskFull;
+        error->Delete();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(FullDisk, AFullWorkingCopyReturnsTheSoundToTheSavedFile)
+{
+    SequenceBench bench;
+    SmallDisk disk(bench.dir, "small", 96);
+    ASSERT_TRUE(disk.Mounted());
+    bench.settings.m_strWorkingDirectory = disk.Folder().c_str();
+    std::string original = Noise(kBlock * 5, 21);
+    std::string path = bench.dir.Write("song.wav", Pcm(2, 44100, 16, original));
+    auto sequence = bench.Open(path, kBlock, 2, true);
+    ASSERT_TRUE(sequence && sequence->m_pWorkCopy);
+    sequence->BeginUndo();
+    bool failed = false, diskFull = false;
+    for (unsigned k = 0; k < 5 && !failed; ++k)
+        failed = WriteFails(*sequence, k, std::string(kBlock, char('A' + k)), &diskFull);
+    ASSERT_TRUE(failed) << "five blocks fitted on a 96 KB disk";
+    EXPECT_TRUE(diskFull);
+    sequence->EndUndo();
+    EXPECT_FALSE(sequence->m_pWorkCopy);
+    EXPECT_FALSE(sequence->m_pUndoFile);
+    EXPECT_TRUE(sequence->WasReverted());
+    EXPECT_TRUE(sequence->EqualsSavedFile());
+    EXPECT_EQ(ReadSound(*sequence), original);
+    EXPECT_EQ(ReadFile(path).substr(44), original);
+}
+
+TEST(FullDisk, SaveOnAFullDiskFailsAndKeepsEveryChange)
+{
+    SequenceBench bench;
+    SmallDisk disk(bench.dir, "small", 160);
+    ASSERT_TRUE(disk.Mounted());
+    std::string original = Noise(kBlock * 2, 22);
+    std::string path = disk.Folder() + "song.wav";
+    {
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        std::string bytes = Pcm(2, 44100, 16, original);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    auto sequence = bench.Open(path, kBlock, 2, true); // the working copy lies on the big disk
+    ASSERT_TRUE(sequence && sequence->m_pWorkCopy);
+    std::string grown = original;
+    for (unsigned k = 2; k < 6; ++k) {
+        std::string bytes(kBlock, char('a' + k));
+        WriteBytes(*sequence, k, bytes);
+        grown += bytes;
+    }
+    CWaveFile* target = sequence->GetTargetFile();
+    target->SeekData(target->GetDataLength());
+    ASSERT_TRUE(sequence->CommitFile(target));
+
+    CQuietProgress progress;
+    EXPECT_FALSE(sequence->Save(progress));
+    EXPECT_TRUE(sequence->GetLastFailure().IsDiskFull());
+    EXPECT_TRUE(sequence->m_pWorkCopy);
+    EXPECT_FALSE(sequence->EqualsSavedFile());
+    EXPECT_EQ(ReadSound(*sequence), grown);
+}
+
+TEST(FullDisk, AFailedWriteIntoTheUsersFileKeepsItsHeaderConsistent)
+{
+    SequenceBench bench;
+    SmallDisk disk(bench.dir, "small", 96);
+    ASSERT_TRUE(disk.Mounted());
+    std::string original = Noise(kBlock, 23);
+    std::string path = disk.Folder() + "song.wav";
+    {
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        std::string bytes = Pcm(2, 44100, 16, original);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    auto sequence = bench.Open(path, kBlock, 2, false);
+    ASSERT_TRUE(sequence);
+    bool failed = false, diskFull = false;
+    unsigned written = 1;
+    for (unsigned k = 1; k < 6 && !failed; ++k, ++written)
+        failed = WriteFails(*sequence, k, std::string(kBlock, char('a' + k)), &diskFull);
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(diskFull);
+    sequence->Close();
+    sequence.reset();
+    CWaveFile reopened(path.c_str(), nullptr);
+    ASSERT_TRUE(reopened.OpenFile()) << "the file no longer opens";
+    EXPECT_EQ(reopened.GetDataLength() % kBlock, 0u);
+    EXPECT_LT(reopened.GetDataLength(), written * kBlock);
+}

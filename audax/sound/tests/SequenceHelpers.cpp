@@ -1,0 +1,53 @@
+#include "SequenceHelpers.h"
+
+#include "sound/TempNames.h"
+
+#include "testkit/HostPath.h"
+#include "testkit/Judge.h"
+
+#include <cstring>
+
+CString SequenceBench::ReserveTempNameFor(const std::string& path, const char* extension)
+{
+    return ReserveTempName(settings.GetWorkingDirectory(), path.c_str(), extension);
+}
+
+std::string ReadSound(CAudioSequence& sequence)
+{
+    std::string sound;
+    CDataBlock block(0, CBlockFormat(), sequence.m_nBlockSize, nullptr);
+    const unsigned last = sequence.GetLastBlockIndex();
+    for (unsigned k = 0; last != 0xFFFFFFFFu && k <= last; ++k) {
+        block.index = k;
+        sequence.ReadBlock(&block);
+        sound.append(reinterpret_cast<const char*>(block.buffer), block.length);
+    }
+    return sound;
+}
+
+void WriteBytes(CAudioSequence& sequence, unsigned index, const std::string& bytes)
+{
+    CDataBlock block(index, sequence.GetBlockFormat(), sequence.m_nBlockSize, nullptr);
+    std::memcpy(block.buffer, bytes.data(), bytes.size());
+    block.length = unsigned(bytes.size());
+    sequence.WriteBlock(&block);
+}
+
+std::string DecodedBySox(const std::string& path)
+{
+    // sox reads the header itself and writes the bare samples: what any player would hear.
+    testkit::JudgeResult result
+        = testkit::RunJudge("sox -V1 " + testkit::Quote(testkit::HostPath(path)) + " -t raw - | od -An -v -tx1");
+    if (result.exitCode != 0)
+        return "sox failed: " + result.output;
+    std::string bytes;
+    for (size_t i = 0; i + 1 < result.output.size();) {
+        if (isxdigit(uint8_t(result.output[i])) && isxdigit(uint8_t(result.output[i + 1]))) {
+            bytes += char(std::stoi(result.output.substr(i, 2), nullptr, 16));
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return bytes;
+}

@@ -1,0 +1,246 @@
+// The audio sequence, case by case: block addressing, the cache, undo, Save and its files.
+#include "SequenceHelpers.h"
+#include "WaveFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace fixtures;
+using testkit::FileExists;
+using testkit::ReadFile;
+
+namespace {
+
+constexpr unsigned kBlock = 64; // 16 frames of 16-bit stereo
+
+struct Blocks {
+    uint32_t bytes;
+    unsigned last;
+};
+
+class NoisyProgress : public CQuietProgress {
+public:
+    explicit NoisyProgress(int stopAfter)
+        : m_left(stopAfter)
+    {
+    }
+    void Step() override { --m_left; }
+    bool ShouldContinue() const override { return m_left > 0; }
+
+private:
+    int m_left;
+};
+
+} // namespace
+
+TEST(AudioSequence, AddressesBlocksAndReadsNothingPastTheEnd)
+{
+    SequenceBench bench;
+    for (Blocks c : {Blocks {300000, 2}, Blocks {262144, 1}, Blocks {0, 0xFFFFFFFFu}}) {
+        // Chunks after "data" must never be read as sound.
+        std::string path = bench.dir.Write(
+            "a.wav", Riff({{"fmt ", Format(1, 2, 44100, 16)}, {"data", Noise(c.bytes, 1)}, {"LIST", Noise(300, 2)}}));
+        auto sequence = bench.Open(path, 131072, 16, true);
+        ASSERT_TRUE(sequence);
+        EXPECT_EQ(sequence->GetLastBlockIndex(), c.last) << c.bytes;
+        CDataBlock block(c.last + 1, CBlockFormat(), 131072, nullptr);
+        std::memset(block.buffer, 0x5A, block.capacity);
+        EXPECT_EQ(sequence->ReadBlock(&block), 0);
+        EXPECT_EQ(block.length, 0u);
+        EXPECT_EQ(block.buffer[0], 0) << "the buffer past the length is silence";
+        EXPECT_FALSE(sequence->FindCached(c.last + 1));
+        if (c.bytes == 300000) {
+            block.index = 2;
+            EXPECT_EQ(sequence->ReadBlock(&block), 1);
+            EXPECT_EQ(block.length, 37856u);
+            EXPECT_EQ(block.buffer[37856], 0);
+        }
+        EXPECT_EQ(ReadSound(*sequence), Noise(c.bytes, 1));
+        sequence->CloseAuxFile(kWorkCopy);
+        sequence->Close();
+    }
+}
+
+TEST(AudioSequence, EvictsTheFirstFillingNewestFirst)
+{
+    SequenceBench bench;
+    std::string path = bench.dir.Write("a.wav", Pcm(2, 44100, 16, Noise(kBlock * 6, 3)));
+    auto sequence = bench.Open(path, kBlock, 3, false);
+    CDataBlock block(0, CBlockFormat(), kBlock, nullptr);
+    for (unsigned k = 0; k < 5; ++k) {
+        block.index = k;
+        sequence->ReadBlock(&block);
+    }
+    EXPECT_TRUE(sequence->FindCached(4) && sequence->FindCached(3) && sequence->FindCached(0));
+    EXPECT_FALSE(sequence->FindCached(1) || sequence->FindCached(2));
+}
+
+TEST(AudioSequence, UndoBringsBackTheBytesAndTheLengthOfEveryCase)
+{
+    struct Case {
+        const char* name;
+        uint16_t bits;
+        uint32_t bytes;
+        bool workCopy;
+    } cases[] = {
+        {"a paste at the end of a sound of whole blocks", 16, kBlock * 3, true},
+        {"odd length, 8-bit mono", 8, kBlock * 2 + 13, true},
+        {"straight into the user's file", 16, kBlock * 2 + 20, false},
+    };
+    for (const Case& c : cases) {
+        SequenceBench bench;
+        const uint16_t channels = c.bits == 8 ? 1 : 2;
+        std::string original = Noise(c.bytes, 5);
+        std::string path = bench.dir.Write("u.wav", Pcm(channels, 22050, c.bits, original));
+        auto sequence = bench.Open(path, kBlock, 2, c.workCopy);
+        ASSERT_TRUE(sequence) << c.name;
+        // An operation: change block 0 (read twice, the second time already changed), append two
+        // blocks past the end, commit the longer sound.
+        sequence->BeginUndo();
+        CDataBlock block(0, CBlockFormat(), kBlock, nullptr);
+        sequence->ReadBlock(&block);
+        std::memset(block.buffer, 0x11, block.length);
+        sequence->WriteBlock(&block);
+        sequence->ReadBlock(&block);
+        const unsigned end = sequence->GetLastBlockIndex();
+        WriteBytes(*sequence, end, Noise(kBlock, 8));
+        WriteBytes(*sequence, end + 1, Noise(kBlock, 9));
+        CWaveFile* target = sequence->GetTargetFile();
+        target->SeekData(target->GetDataLength());
+        ASSERT_TRUE(sequence->CommitFile(target));
+        sequence->EndUndo();
+        ASSERT_NE(ReadSound(*sequence), original);
+
+        CQuietProgress progress;
+        EXPECT_EQ(sequence->Undo(progress), UndoResult::Done) << c.name;
+        EXPECT_EQ(sequence->GetDataLength(), c.bytes) << c.name;
+        EXPECT_EQ(ReadSound(*sequence), original) << c.name;
+        EXPECT_FALSE(sequence->m_pUndoFile) << c.name;
+    }
+}
+
+TEST(AudioSequence, AnOperationThatSavedNothingUndoesNothingElse)
+{
+    SequenceBench bench;
+    std::string path = bench.dir.Write("n.wav", Pcm(2, 22050, 16, Noise(kBlock * 3, 4)));
+    auto sequence = bench.Open(path, kBlock, 2, true);
+    WriteBytes(*sequence, 1, std::string(kBlock, '\x22')); // an earlier edit, not under undo
+    std::string edited = ReadSound(*sequence);
+    sequence->BeginUndo();
+    sequence->EndUndo(); // stopped before its first block
+    CQuietProgress progress;
+    EXPECT_EQ(sequence->Undo(progress), UndoResult::Done);
+    EXPECT_EQ(ReadSound(*sequence), edited);
+}
+
+TEST(AudioSequence, UndoKeepsItsFileWhenStoppedAndChangesNothingWhenTheFileIsGone)
+{
+    SequenceBench bench;
+    std::string original = Noise(kBlock * 4, 6);
+    std::string path = bench.dir.Write("s.wav", Pcm(2, 22050, 16, original));
+    auto sequence = bench.Open(path, kBlock, 2, true);
+    auto change = [&] {
+        sequence->BeginUndo();
+        for (unsigned k = 0; k < 4; ++k)
+            WriteBytes(*sequence, k, std::string(kBlock, char('a' + k)));
+        sequence->EndUndo();
+    };
+    change();
+    NoisyProgress stopAfterTwo(2);
+    EXPECT_EQ(sequence->Undo(stopAfterTwo), UndoResult::Stopped);
+    ASSERT_TRUE(sequence->m_pUndoFile);
+    CQuietProgress progress;
+    EXPECT_EQ(sequence->Undo(progress), UndoResult::Done);
+    EXPECT_EQ(ReadSound(*sequence), original);
+
+    change();
+    std::string changed = ReadSound(*sequence);
+    ASSERT_TRUE(DeleteFileA(sequence->m_pUndoFile->GetPath()));
+    EXPECT_EQ(sequence->Undo(progress), UndoResult::UndoFileLost);
+    EXPECT_EQ(ReadSound(*sequence), changed);
+    EXPECT_FALSE(sequence->m_pUndoFile);
+}
+
+TEST(AudioSequence, WritesPastAFreshWorkingCopysEndWithoutDroppingIt)
+{
+    SequenceBench bench;
+    std::string path = bench.dir.Write("g.wav", Pcm(2, 22050, 16, Noise(kBlock * 3, 2)));
+    auto sequence = bench.Open(path, kBlock, 1, true);
+    WriteBytes(*sequence, 2, std::string(kBlock, '\x44')); // never read, beyond the copy's end
+    EXPECT_TRUE(sequence->m_pWorkCopy);
+    std::string expected = Noise(kBlock * 2, 2) + std::string(kBlock, '\x44');
+    EXPECT_EQ(ReadSound(*sequence), expected);
+    EXPECT_EQ(ReadFile(path).substr(44), Noise(kBlock * 3, 2)) << "the user's file changed before Save";
+    CQuietProgress progress;
+    ASSERT_TRUE(sequence->Save(progress));
+    EXPECT_EQ(DecodedBySox(path), expected);
+}
+
+TEST(AudioSequence, SaveKeepsUnreadBlocksThePadByteAndAFormatBehindTheData)
+{
+    SequenceBench bench;
+    std::string samples = Noise(kBlock * 3 + 7, 12); // 8-bit mono, odd
+    std::string path
+        = bench.dir.Write("f.wav", Riff({{"data", samples}, {"fmt ", Format(1, 1, 8000, 8)}, {"LIST", Noise(20, 1)}}));
+    auto sequence = bench.Open(path, kBlock, 2, true);
+    WriteBytes(*sequence, 0, std::string(kBlock, '\x01'));
+    CQuietProgress progress;
+    ASSERT_TRUE(sequence->Save(progress));
+    EXPECT_TRUE(sequence->EqualsSavedFile());
+    std::string expected = std::string(kBlock, '\x01') + samples.substr(kBlock);
+    // sox reads no "fmt " behind the data: the bytes themselves judge this layout.
+    EXPECT_EQ(ReadFile(path), Riff({{"data", expected}, {"fmt ", Format(1, 1, 8000, 8)}}));
+    EXPECT_EQ(ReadSound(*sequence), expected);
+}
+
+TEST(AudioSequence, OpensOtherFormatsReadOnlyWithWholeFramesInABlock)
+{
+    SequenceBench bench;
+    std::string path = bench.dir.Write("w.wav", Pcm(2, 48000, 24, Noise(600, 1)));
+    auto sequence = bench.Open(path, kBlock, 2, false);
+    ASSERT_TRUE(sequence);
+    EXPECT_FALSE(sequence->IsEditable());
+    EXPECT_EQ(sequence->m_nBlockSize % 6, 0u);
+    CQuietProgress progress;
+    EXPECT_FALSE(sequence->Save(progress));
+    bool refused = false;
+    try {
+        WriteBytes(*sequence, 0, "abcdef");
+    } catch (CFileException* error) {
+        refused = true;
+        error->Delete();
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(ReadSound(*sequence), Noise(600, 1));
+}
+
+TEST(AudioSequence, TemporaryFilesGetTheirOwnNamesAndGoWithTheDocument)
+{
+    SequenceBench bench;
+    std::string unrelated = bench.dir.Write("Take.WRK", "somebody else's file");
+    std::string first = bench.dir.Write("one\\Take.wav", Pcm(1, 8000, 8, "abcd"));
+    std::string second = bench.dir.Write("two\\Take.wav", Pcm(1, 8000, 8, "efgh"));
+    auto a = bench.Open(first, kBlock, 2, true);
+    auto b = bench.Open(second, kBlock, 2, true);
+    ASSERT_TRUE(a->m_pWorkCopy && b->m_pWorkCopy);
+    EXPECT_NE(a->m_pWorkCopy->GetPath(), b->m_pWorkCopy->GetPath());
+    EXPECT_EQ(ReadFile(unrelated), "somebody else's file");
+    a->BeginUndo();
+    b->BeginUndo();
+    ASSERT_TRUE(a->m_pUndoFile && b->m_pUndoFile);
+    EXPECT_NE(a->m_pUndoFile->GetPath(), b->m_pUndoFile->GetPath());
+    const CTempFileList& list = bench.settings.GetTempFiles();
+    std::string files[] = {std::string(a->m_pWorkCopy->GetPath()), std::string(a->m_pUndoFile->GetPath())};
+    for (const std::string& file : files)
+        EXPECT_TRUE(list.Contains(file.c_str())) << file;
+    a->EndUndo();
+    a->CloseAuxFile(kWorkCopy);
+    a->Close();
+    a.reset();
+    for (const std::string& file : files) {
+        EXPECT_FALSE(list.Contains(file.c_str())) << file;
+        EXPECT_FALSE(FileExists(file)) << file;
+    }
+    EXPECT_TRUE(FileExists(first));
+}
