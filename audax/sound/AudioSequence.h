@@ -69,6 +69,12 @@ public:
     // Stop or the pump say. FALSE for a read-only file or on failure: then the working copy and
     // every change stay, and GetLastFailure says why.
     BOOL Save(IOperationProgress& progress);
+    // Makes `newPath` the sound's file, holding the sound as it is now. The file is written beside
+    // the new name and put in place when complete; on any failure the partial copy is removed and
+    // the sequence stays on its old file with every change (GetLastFailure says why). Another
+    // spelling of the sound's own file saves in place. The old file is left as it was. Runs to its
+    // end like Save. The caller stops the waveform worker and the transport first.
+    BOOL SaveAs(const CString& newPath, IOperationProgress& progress);
 
     int IsFileCommitted(const CWaveFile* file) const { return file && !file->m_bChunksOpen; }
     // Closes the file's data and RIFF chunks at the end of its data (its data length, which the
@@ -151,6 +157,7 @@ private:
     void DiscardUndo();
     bool ReplayUndo(IOperationProgress& progress, UndoResult* result);
     bool CheckUndoFile() const;
+    bool WriteBack(IOperationProgress& progress);
     void SaveBlocks(uint32_t length, IOperationProgress& progress);
     void Fail(const SoundFailure& failure) { m_lastFailure = failure; }
 

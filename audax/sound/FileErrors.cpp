@@ -29,3 +29,12 @@ SoundFailure SoundFailure::Of(int cause, const char* fileName)
     failure.fileName = fileName;
     return failure;
 }
+
+SoundFailure SoundFailure::OfOsError(DWORD osError, const char* fileName)
+{
+    SoundFailure failure = Of(CFileException::OsErrorToException(LONG(osError)), fileName);
+    failure.osError = LONG(osError);
+    if (failure.cause == CFileException::none)
+        failure.cause = CFileException::generic;
+    return failure;
+}

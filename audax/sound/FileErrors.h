@@ -18,6 +18,7 @@ struct SoundFailure {
     bool Failed() const { return cause != CFileException::none; }
     static SoundFailure From(const CFileException& error);
     static SoundFailure Of(int cause, const char* fileName);
+    static SoundFailure OfOsError(DWORD osError, const char* fileName);
 };
 
 // Runs `work`; a file exception it raises is absorbed (its report kept in *failure when given) and

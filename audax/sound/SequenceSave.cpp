@@ -1,8 +1,65 @@
-// Save: the working copy's blocks go back into the user's file, which is then finished at the
-// sound's length and cut after its last chunk.
+// Save and Save As. Save writes the working copy's blocks back into the user's file, finishes it at
+// the sound's length and cuts it after its last chunk. Save As copies the file beside its new name,
+// saves into the copy and only then puts it in place: the old file and any file at the new name
+// stay as they were until the new one is complete.
 #include "sound/AudioSequence.h"
+#include "sound/FileIdentity.h"
+#include "sound/TempNames.h"
 
 #include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kCopyPiece = 512 * 1024;
+
+// Copies a whole file; progress steps once a piece. Raises the file exception on any failure.
+void CopyWholeFile(const char* from, const char* to, IOperationProgress& progress)
+{
+    // The sequence holds the source open for writing: share writing so that it may be read.
+    HANDLE source = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (source == INVALID_HANDLE_VALUE)
+        ThrowOsFileError(GetLastError(), from);
+    HANDLE target = CreateFileA(to, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (target == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        CloseHandle(source);
+        ThrowOsFileError(error, to);
+    }
+    std::vector<char> piece(kCopyPiece);
+    DWORD error = ERROR_SUCCESS;
+    const char* failed = nullptr;
+    progress.Begin((GetFileSize(source, nullptr) + kCopyPiece - 1) / kCopyPiece);
+    for (;;) {
+        DWORD got = 0, written = 0;
+        if (!ReadFile(source, piece.data(), kCopyPiece, &got, nullptr)) {
+            error = GetLastError();
+            failed = from;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (!WriteFile(target, piece.data(), got, &written, nullptr) || written != got) {
+            error = GetLastError();
+            failed = to;
+            break;
+        }
+        progress.Step();
+        // The copy runs to its end: a copy cut short must never pass for the saved file.
+        progress.Pump();
+    }
+    progress.End();
+    CloseHandle(source);
+    if (!CloseHandle(target) && !failed) {
+        error = GetLastError();
+        failed = to;
+    }
+    if (failed)
+        ThrowOsFileError(error, failed);
+}
+
+} // namespace
 
 BOOL CAudioSequence::Save(IOperationProgress& progress)
 {
@@ -11,11 +68,21 @@ BOOL CAudioSequence::Save(IOperationProgress& progress)
         return FALSE;
     }
     CSequenceLock lock(*this);
+    if (!WriteBack(progress))
+        return FALSE;
+    if (m_pWorkCopy)
+        m_pWorkCopy->m_bWholeCopy = 0;
+    m_bChanged = false;
+    m_bReverted = false;
+    return TRUE;
+}
+
+bool CAudioSequence::WriteBack(IOperationProgress& progress)
+{
     const uint32_t length = GetFrameCount() * GetBlockAlign();
     const PCMWAVEFORMAT format = *m_pFormat;
     const uint16_t fileAlign = m_pOriginal->GetBlockAlign();
     const uint32_t fileLength = m_pOriginal->GetDataLength();
-
     SoundFailure failure;
     const bool saved = CatchFileError(
         [&] {
@@ -26,21 +93,16 @@ BOOL CAudioSequence::Save(IOperationProgress& progress)
         &failure);
     m_pOriginal->m_bNoGaps = 1;
     if (!saved) {
-        // Every change is still in the working copy (or was already in the file): the document
-        // stays as it was, to be saved again once the cause is gone.
+        // Every change is still in the working copy (or was already in the file): the sound stays
+        // as it was, to be saved again once the cause is gone.
         if (!m_pOriginal->IsOpen())
             m_pOriginal->OpenFile();
         *m_pOriginal->GetFormat() = format;
         m_pOriginal->SetBlockAlign(fileAlign);
         m_pOriginal->SetDataLength(fileLength);
         Fail(failure);
-        return FALSE;
     }
-    if (m_pWorkCopy)
-        m_pWorkCopy->m_bWholeCopy = 0;
-    m_bChanged = false;
-    m_bReverted = false;
-    return TRUE;
+    return saved;
 }
 
 void CAudioSequence::SaveBlocks(uint32_t length, IOperationProgress& progress)
@@ -71,4 +133,68 @@ void CAudioSequence::SaveBlocks(uint32_t length, IOperationProgress& progress)
         throw;
     }
     progress.End();
+}
+
+BOOL CAudioSequence::SaveAs(const CString& newPath, IOperationProgress& progress)
+{
+    CTempFileList const& temporary = m_pSettings->GetTempFiles();
+    if (IsSameFile(GetPath(), newPath)) {
+        // Saved where it already lives: the file is the user's from now on, never a temporary one.
+        const BOOL saved = Save(progress);
+        if (saved)
+            temporary.Forget(GetPath());
+        return saved;
+    }
+    CSequenceLock lock(*this);
+    const CString part = ReserveTempName(FolderOf(newPath).c_str(), newPath, "part");
+    if (part.IsEmpty()) {
+        Fail(SoundFailure::Of(CFileException::badPath, newPath));
+        return FALSE;
+    }
+    // Listed while it is being written, so that a crash leaves no partial copy behind for good.
+    temporary.Add(part);
+    std::unique_ptr<CWaveFile> previous = std::move(m_pOriginal);
+    auto giveUp = [&](const SoundFailure& failure) {
+        if (m_pOriginal)
+            m_pOriginal->Close();
+        m_pOriginal = std::move(previous);
+        m_pFormat = m_pOriginal->GetFormat();
+        temporary.Remove(part);
+        Fail(failure);
+        return FALSE;
+    };
+
+    SoundFailure failure;
+    if (!CatchFileError([&] { CopyWholeFile(previous->GetPath(), part, progress); }, &failure))
+        return giveUp(failure);
+    m_pOriginal = std::make_unique<CWaveFile>(part, nullptr);
+    if (!m_pOriginal->OpenFile())
+        return giveUp(SoundFailure::Of(CFileException::invalidFile, part));
+    // The copy holds the old file's samples: its length is the old file's, whatever followed them.
+    *m_pOriginal->GetFormat() = *previous->GetFormat();
+    m_pOriginal->SetBlockAlign(previous->GetBlockAlign());
+    m_pOriginal->SetDataLength(previous->GetDataLength());
+    m_pFormat = m_pOriginal->GetFormat();
+    // A read-only sound is copied as it stands; it can hold no edits to write.
+    if (!m_bReadOnly && !WriteBack(progress))
+        return giveUp(GetLastFailure());
+    if (!m_pOriginal->CloseChecked())
+        return giveUp(SoundFailure::Of(CFileException::hardIO, part));
+    if (!MoveFileExA(part, newPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+        return giveUp(SoundFailure::OfOsError(GetLastError(), newPath));
+    temporary.Forget(part);
+    m_pOriginal = std::make_unique<CWaveFile>(newPath, nullptr);
+    m_pOriginal->SetTempList(&temporary);
+    if (!m_pOriginal->OpenFile())
+        return giveUp(SoundFailure::Of(CFileException::invalidFile, newPath));
+    m_pFormat = m_pOriginal->GetFormat();
+    previous->Close();
+    temporary.Forget(newPath);
+    if (m_pWorkCopy)
+        m_pWorkCopy->m_bWholeCopy = 0;
+    if (!m_bReadOnly) {
+        m_bChanged = false;
+        m_bReverted = false;
+    }
+    return TRUE;
 }

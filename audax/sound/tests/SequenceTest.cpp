@@ -244,3 +244,74 @@ TEST(AudioSequence, TemporaryFilesGetTheirOwnNamesAndGoWithTheDocument)
     }
     EXPECT_TRUE(FileExists(first));
 }
+
+TEST(AudioSequence, SaveAsWritesTheSoundAsItIsAndMovesOntoTheNewFile)
+{
+    SequenceBench bench;
+    std::string samples = Noise(kBlock * 3 + 20, 31);
+    // Chunks after "data" must not come along as samples.
+    std::string old = Riff({{"fmt ", Format(1, 2, 22050, 16)}, {"data", samples}, {"LIST", Noise(500, 3)}});
+    std::string oldPath = bench.dir.Write("old.wav", old);
+    auto sequence = bench.Open(oldPath, kBlock, 2, true);
+    WriteBytes(*sequence, 1, std::string(kBlock, '\x5C'));
+    std::string edited = ReadSound(*sequence);
+    std::string newPath = bench.dir.Write("new.wav", "somebody's old take"); // confirmed overwrite
+    CQuietProgress progress;
+    ASSERT_TRUE(sequence->SaveAs(newPath.c_str(), progress));
+    EXPECT_EQ(std::string(sequence->GetPath()), newPath);
+    EXPECT_EQ(ReadFile(oldPath), old);
+    EXPECT_EQ(DecodedBySox(newPath), edited);
+    EXPECT_EQ(ReadFile(newPath).size(), 44 + edited.size());
+    EXPECT_TRUE(sequence->EqualsSavedFile());
+    WriteBytes(*sequence, 0, std::string(kBlock, '\x3A'));
+    ASSERT_TRUE(sequence->Save(progress));
+    EXPECT_EQ(DecodedBySox(newPath).substr(0, kBlock), std::string(kBlock, '\x3A'));
+    EXPECT_EQ(ReadFile(oldPath), old);
+    for (const std::string& name : {std::string("new.part"), std::string("new (2).part")})
+        EXPECT_FALSE(FileExists(bench.dir.File(name)));
+}
+
+TEST(AudioSequence, SaveAsThatFailsRemovesItsCopyAndStaysOnTheOldFile)
+{
+    SequenceBench bench;
+    std::string samples = Noise(kBlock * 2, 32);
+    std::string oldPath = bench.dir.Write("keep.wav", Pcm(2, 22050, 16, samples));
+    auto sequence = bench.Open(oldPath, kBlock, 2, true);
+    WriteBytes(*sequence, 0, std::string(kBlock, '\x66'));
+    std::string edited = ReadSound(*sequence);
+    CQuietProgress progress;
+    EXPECT_FALSE(sequence->SaveAs(bench.dir.File("no such folder\\new.wav").c_str(), progress));
+    // A document open elsewhere denies writing: the copy cannot take its place.
+    std::string lockedPath = bench.dir.Write("locked.wav", "held");
+    HANDLE held = CreateFileA(lockedPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_FALSE(sequence->SaveAs(lockedPath.c_str(), progress));
+    CloseHandle(held);
+    EXPECT_EQ(ReadFile(lockedPath), "held");
+    EXPECT_FALSE(FileExists(bench.dir.File("locked.part")));
+    EXPECT_EQ(std::string(sequence->GetPath()), oldPath);
+    EXPECT_EQ(ReadSound(*sequence), edited);
+    EXPECT_FALSE(sequence->EqualsSavedFile());
+    ASSERT_TRUE(sequence->Save(progress));
+    EXPECT_EQ(DecodedBySox(oldPath), edited);
+}
+
+TEST(AudioSequence, SaveAsOntoAnotherSpellingOfItsOwnFileSavesInPlaceAndKeepsIt)
+{
+    SequenceBench bench;
+    // An untitled sound lives in the working directory as a temporary file.
+    std::string path = bench.dir.File("Untitled Wave 1.wav");
+    auto sequence = std::make_unique<CAudioSequence>(path.c_str(), kBlock, 2, bench.settings);
+    sequence->AddTempFile(path.c_str());
+    ASSERT_TRUE(sequence->New());
+    WriteBytes(*sequence, 0, Noise(kBlock, 4));
+    CWaveFile* target = sequence->GetTargetFile();
+    target->SeekData(target->GetDataLength());
+    ASSERT_TRUE(sequence->CommitFile(target));
+    CQuietProgress progress;
+    std::string otherSpelling = bench.dir.Path() + "\\.\\UNTITLED WAVE 1.WAV";
+    ASSERT_TRUE(sequence->SaveAs(otherSpelling.c_str(), progress));
+    EXPECT_EQ(std::string(sequence->GetPath()), path);
+    sequence->Close();
+    ASSERT_TRUE(FileExists(path)) << "closing deleted the file the user saved to";
+    EXPECT_EQ(DecodedBySox(path), Noise(kBlock, 4));
+}
