@@ -96,6 +96,7 @@ void CAudioSequence::Close()
     EmptyCache();
     m_cachedTable.Free();
     m_workTable.Free();
+    m_changedTable.Free();
 }
 
 int CAudioSequence::OpenAuxFile(const CString& path, int kind, const PCMWAVEFORMAT* format)
@@ -227,6 +228,8 @@ void CAudioSequence::DropPast(uint64_t length)
     }
     if (firstGone < m_workTable.GetCount())
         m_workTable.ClearFrom(unsigned(firstGone));
+    if (firstGone < m_changedTable.GetCount())
+        m_changedTable.ClearFrom(unsigned(firstGone));
 }
 
 void CAudioSequence::SetBlockAlign(uint16_t align)

@@ -167,6 +167,7 @@ private:
     CCacheTable m_cachedTable;
     CCacheTable m_workTable;
     CCacheTable m_undoSaved; // bit k: block k is in the undo file
+    CCacheTable m_changedTable; // bit k: block k was written since the last save
     uint32_t m_nUndoLength = 0; // the sound's length when undo recording began
     bool m_bPlainPcm = false;
     bool m_bChanged = false;

@@ -147,6 +147,7 @@ int CAudioSequence::WriteBlock(CDataBlock* block)
     }
     if (m_pWorkCopy)
         m_workTable.Mark(1, index);
+    m_changedTable.Mark(1, index);
     m_bReverted = false;
     return 1;
 }
@@ -157,6 +158,7 @@ void CAudioSequence::DropWorkCopy()
     CloseAuxFile(kWorkCopy);
     EmptyCache();
     DiscardUndo();
+    m_changedTable.Free();
     m_pOriginal->ReadFormat();
     m_pOriginal->FindData();
     m_pFormat = m_pOriginal->GetFormat();

@@ -70,6 +70,7 @@ BOOL CAudioSequence::Save(IOperationProgress& progress)
     CSequenceLock lock(*this);
     if (!WriteBack(progress))
         return FALSE;
+    m_changedTable.Free();
     if (m_pWorkCopy)
         m_pWorkCopy->m_bWholeCopy = 0;
     m_bChanged = false;
@@ -112,13 +113,16 @@ void CAudioSequence::SaveBlocks(uint32_t length, IOperationProgress& progress)
     m_pOriginal->SetBlockAlign(uint16_t(align));
     m_pOriginal->m_bNoGaps = 0;
     CDataBlock block(0, GetBlockFormat(), m_nBlockSize, nullptr);
-    const unsigned count = m_workTable.GetCount();
+    // Only what changed since the last save: the file already holds every other block.
+    const unsigned count = m_changedTable.GetCount();
     progress.Begin(count);
     try {
-        for (unsigned i = m_workTable.NextMarked(0); i < count; i = m_workTable.NextMarked(i + 1)) {
+        for (unsigned i = m_changedTable.NextMarked(0); i < count; i = m_changedTable.NextMarked(i + 1)) {
             const uint64_t start = uint64_t(i) * m_nBlockSize;
             if (start >= length)
                 break;
+            if (!m_workTable.IsMarked(i))
+                continue; // written straight into the file before the working copy existed
             const unsigned frames = unsigned(std::min<uint64_t>(m_nFramesPerBlock, (length - start) / align));
             if (m_pWorkCopy->ReadFrames(block.buffer, i * m_nFramesPerBlock, frames) < frames)
                 ThrowFileError(CFileException::endOfFile, ERROR_HANDLE_EOF, m_pWorkCopy->GetPath());
@@ -192,6 +196,8 @@ BOOL CAudioSequence::SaveAs(const CString& newPath, IOperationProgress& progress
     temporary.Forget(newPath);
     if (m_pWorkCopy)
         m_pWorkCopy->m_bWholeCopy = 0;
+    // Only now does the file hold every change: until here a failure had to keep them all.
+    m_changedTable.Free();
     if (!m_bReadOnly) {
         m_bChanged = false;
         m_bReverted = false;
