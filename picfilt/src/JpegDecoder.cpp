@@ -117,6 +117,7 @@ private:
     int Bind();
     int ReadTiffTable(std::uint32_t offset, BYTE* table, int most, bool dc);
     int DecodeTile(Image& image, int left, int top, int right, int bottom);
+    void ConvertMcu(std::int16_t (*samples)[64], BYTE* const* rows, int w, int h) const;
     int DecodeBlock(BitReader& bits, Component& c, std::int16_t* samples);
     int DecodeSymbol(BitReader& bits, const HuffmanDecoder& table);
 
@@ -641,20 +642,48 @@ int Decoder::DecodeBlock(BitReader& bits, Component& k, std::int16_t* samples)
     return 0;
 }
 
+// Colour output of one decoded MCU: rows[py] + 3 px (or + px for grey) receives pixel (px, py) for
+// the w x h pixels asked.
+void Decoder::ConvertMcu(std::int16_t (*samples)[64], BYTE* const* rows, int w, int h) const
+{
+    const Component& y = m_components[0];
+    const int blocksY = y.h * y.v;
+    for (int py = 0; py < h; ++py) {
+        BYTE* row = rows[py];
+        for (int px = 0; px < w; ++px) {
+            const std::int16_t* yb = samples[(py >> 3) * y.h + (px >> 3)];
+            int level = Level(yb[(py & 7) * 8 + (px & 7)]);
+            if (m_count == 1) {
+                row[px] = BYTE((2 * level) >> 8);
+                continue;
+            }
+            int ci = (py / y.v) * 8 + px / y.h;
+            int cb = ChromaIndex(samples[blocksY][ci]), cr = ChromaIndex(samples[blocksY + 1][ci]);
+            BYTE* p = row + 3 * px;
+            p[0] = Limit(level + m_chroma.blueCb[cb]);
+            p[1] = Limit(level + m_chroma.greenCb[cb] + m_chroma.greenCr[cr]);
+            p[2] = Limit(level + m_chroma.redCr[cr]);
+        }
+    }
+}
+
+// Decodes one entropy-coded segment covering [left, right) x [top, bottom) of the image. An MCU
+// wholly inside goes straight into the image's rows; one at the right or bottom edge goes through a
+// scratch MCU, of which only the visible part is copied. Nothing is written past the image.
 int Decoder::DecodeTile(Image& image, int left, int top, int right, int bottom)
 {
     const Component& y = m_components[0];
     const int mcuW = 8 * y.h, mcuH = 8 * y.v;
-    const int tileW = right - left, mcusAcross = (tileW + mcuW - 1) / mcuW;
+    const int mcusAcross = (right - left + mcuW - 1) / mcuW;
     const int channels = m_count == 3 ? 3 : 1;
-    const std::size_t bandStride = std::size_t(mcusAcross) * mcuW * channels;
-    GlobalBuffer band(bandStride * mcuH);
-    if (!band)
-        return kNoMemory;
+    const int lastX = right < image.width ? right : image.width;
+    const int lastY = bottom < image.height ? bottom : image.height;
     BitReader bits(m_source);
     for (Component& c : m_components)
         c.previous = 0;
     std::int16_t samples[6][64];
+    BYTE scratch[16][32 * 3];
+    BYTE* rows[16];
     const int blocksY = y.h * y.v;
     long mcu = 0;
     for (int y0 = top; y0 < bottom; y0 += mcuH) {
@@ -676,32 +705,22 @@ int Decoder::DecodeTile(Image& image, int left, int top, int right, int bottom)
                     if (r < 0)
                         return r;
                 }
-            BYTE* out = band.As() + std::size_t(mx) * mcuW * channels;
-            for (int py = 0; py < mcuH; ++py) {
-                BYTE* row = out + py * bandStride;
-                for (int px = 0; px < mcuW; ++px) {
-                    const std::int16_t* yb = samples[(py >> 3) * y.h + (px >> 3)];
-                    int level = Level(yb[(py & 7) * 8 + (px & 7)]);
-                    if (channels == 1) {
-                        row[px] = BYTE((2 * level) >> 8);
-                        continue;
-                    }
-                    int ci = (py / y.v) * 8 + px / y.h;
-                    int cb = ChromaIndex(samples[blocksY][ci]), cr = ChromaIndex(samples[blocksY + 1][ci]);
-                    BYTE* p = row + 3 * px;
-                    p[0] = Limit(level + m_chroma.blueCb[cb]);
-                    p[1] = Limit(level + m_chroma.greenCb[cb] + m_chroma.greenCr[cr]);
-                    p[2] = Limit(level + m_chroma.redCr[cr]);
-                }
+            int x0 = left + mx * mcuW;
+            int w = lastX - x0 < mcuW ? lastX - x0 : mcuW, h = lastY - y0 < mcuH ? lastY - y0 : mcuH;
+            if (w <= 0 || h <= 0)
+                continue;
+            if (w == mcuW && h == mcuH) {
+                for (int r = 0; r < mcuH; ++r)
+                    rows[r] = image.GetRow(WORD(y0 + r)) + std::size_t(x0) * channels;
+                ConvertMcu(samples, rows, mcuW, mcuH);
+                continue;
             }
-        }
-        // The band's visible part goes to the image; nothing past its last row or column.
-        int visibleW = right < image.width ? right - left : image.width - left;
-        for (int r = 0; r < mcuH && y0 + r < bottom && y0 + r < image.height; ++r) {
-            const BYTE* from = band.As() + r * bandStride;
-            BYTE* to = image.GetRow(WORD(y0 + r)) + std::size_t(left) * channels;
-            if (visibleW > 0)
-                std::memcpy(to, from, std::size_t(visibleW) * channels);
+            for (int r = 0; r < mcuH; ++r)
+                rows[r] = scratch[r];
+            ConvertMcu(samples, rows, mcuW, mcuH);
+            for (int r = 0; r < h; ++r)
+                std::memcpy(
+                    image.GetRow(WORD(y0 + r)) + std::size_t(x0) * channels, scratch[r], std::size_t(w) * channels);
         }
     }
     return 0;
