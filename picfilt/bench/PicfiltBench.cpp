@@ -1,7 +1,9 @@
 // One row a measure: our time inside the process, the yardstick's time for the same job, their
 // ratio and the goal. Exits 1 when a goal is missed.
-#include <psapi.h>
 #include <windows.h>
+
+// psapi.h needs the types windows.h declares.
+#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
