@@ -62,9 +62,13 @@ int XB_CALL xbInitContext(XB_CONTEXT* context)
 {
     if (!context)
         return XB_ERR_ARGUMENT;
-    ResetContext(context);
-    SetContextError(context, XB_OK);
-    return XB_OK;
+    return Guarded(context, XB_ERR_MEMORY, [&] {
+        // A context made ready again while it still has tables closes them first.
+        DropContext(context);
+        ResetContext(context);
+        SetContextError(context, XB_OK);
+        return XB_OK;
+    });
 }
 
 int XB_CALL xbCloseAll(XB_CONTEXT* context)
@@ -151,8 +155,10 @@ XB_FIELD* XB_CALL xbFieldByName(XB_TABLE* handle, const char* name)
 
 XB_FIELD* XB_CALL xbFieldByNumber(XB_TABLE* handle, int number)
 {
-    Table* table = LiveTable(handle);
-    return table ? reinterpret_cast<XB_FIELD*>(table->FieldByNumber(number)) : nullptr;
+    return Guarded<XB_FIELD*>(nullptr, nullptr, [&]() -> XB_FIELD* {
+        Table* table = LiveTable(handle);
+        return table ? reinterpret_cast<XB_FIELD*>(table->FieldByNumber(number)) : nullptr;
+    });
 }
 
 XB_INDEX* XB_CALL xbOpenIndex(XB_TABLE* handle, const char* path)
@@ -186,19 +192,23 @@ XB_TAG* XB_CALL xbTagByName(XB_TABLE* handle, const char* name)
 
 int XB_CALL xbSelectTag(XB_TABLE* handle, XB_TAG* tagHandle)
 {
-    Table* table = LiveTable(handle);
-    if (!table)
-        return XB_ERR_ARGUMENT;
-    Tag* tag = tagHandle ? LiveTag(tagHandle) : nullptr;
-    if (tagHandle && (!tag || tag->Owner() != table))
-        return table->Fail(XB_ERR_ARGUMENT);
-    return table->SelectTag(tag);
+    return Guarded(nullptr, XB_ERR_MEMORY, [&] {
+        Table* table = LiveTable(handle);
+        if (!table)
+            return XB_ERR_ARGUMENT;
+        Tag* tag = tagHandle ? LiveTag(tagHandle) : nullptr;
+        if (tagHandle && (!tag || tag->Owner() != table))
+            return table->Fail(XB_ERR_ARGUMENT);
+        return table->SelectTag(tag);
+    });
 }
 
 XB_TAG* XB_CALL xbSelectedTag(XB_TABLE* handle)
 {
-    Table* table = LiveTable(handle);
-    return table ? reinterpret_cast<XB_TAG*>(table->SelectedTag()) : nullptr;
+    return Guarded<XB_TAG*>(nullptr, nullptr, [&]() -> XB_TAG* {
+        Table* table = LiveTable(handle);
+        return table ? reinterpret_cast<XB_TAG*>(table->SelectedTag()) : nullptr;
+    });
 }
 
 int XB_CALL xbSeekLength(XB_TABLE* handle, const char* key, int length)
@@ -226,8 +236,10 @@ const char* XB_CALL xbFieldText(XB_FIELD* handle)
 
 long XB_CALL xbFieldInteger(XB_FIELD* handle)
 {
-    Field* field = LiveField(handle);
-    return field ? ToLong(field->Owner()->FieldInteger(*field)) : 0;
+    return Guarded(nullptr, 0L, [&] {
+        Field* field = LiveField(handle);
+        return field ? ToLong(field->Owner()->FieldInteger(*field)) : 0L;
+    });
 }
 
 int XB_CALL xbCopyText(char* destination, const char* source, int size)
@@ -255,8 +267,10 @@ int XB_CALL xbStartAppend(XB_TABLE* handle, int keepMemos)
 
 int XB_CALL xbBlankRecord(XB_TABLE* handle)
 {
-    Table* table = LiveTable(handle);
-    return table ? table->BlankRecord() : XB_ERR_ARGUMENT;
+    return Guarded(nullptr, XB_ERR_MEMORY, [&] {
+        Table* table = LiveTable(handle);
+        return table ? table->BlankRecord() : XB_ERR_ARGUMENT;
+    });
 }
 
 int XB_CALL xbAssignText(XB_FIELD* handle, const char* text)
@@ -344,8 +358,10 @@ int XB_CALL xbSkip(XB_TABLE* handle, long count)
 
 long XB_CALL xbRecordCount(XB_TABLE* handle)
 {
-    Table* table = LiveTable(handle);
-    return table ? ToLong(table->RecordCount()) : XB_ERR_ARGUMENT;
+    return Guarded(nullptr, static_cast<long>(XB_ERR_MEMORY), [&] {
+        Table* table = LiveTable(handle);
+        return table ? ToLong(table->RecordCount()) : static_cast<long>(XB_ERR_ARGUMENT);
+    });
 }
 
 long XB_CALL xbMemoLength(XB_FIELD* handle)

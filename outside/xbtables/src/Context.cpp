@@ -129,25 +129,33 @@ int DropContext(XB_CONTEXT* context)
     return first;
 }
 
+// The lookups run before a call's own guard: a lock that cannot be taken finds nothing.
 Table* LiveTable(XB_TABLE* handle)
 {
-    Registry& r = TheRegistry();
-    std::lock_guard<std::mutex> hold(r.lock);
-    Table* table = reinterpret_cast<Table*>(handle);
-    return handle && r.tables.count(table) ? table : nullptr;
+    try {
+        Registry& r = TheRegistry();
+        std::lock_guard<std::mutex> hold(r.lock);
+        Table* table = reinterpret_cast<Table*>(handle);
+        return handle && r.tables.count(table) ? table : nullptr;
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 Field* LiveField(XB_FIELD* handle)
 {
     if (!handle)
         return nullptr;
-    Registry& r = TheRegistry();
-    std::lock_guard<std::mutex> hold(r.lock);
-    for (Table* table : r.tables) {
-        for (const auto& field : table->Fields()) {
-            if (reinterpret_cast<XB_FIELD*>(field.get()) == handle)
-                return field.get();
+    try {
+        Registry& r = TheRegistry();
+        std::lock_guard<std::mutex> hold(r.lock);
+        for (Table* table : r.tables) {
+            for (const auto& field : table->Fields()) {
+                if (reinterpret_cast<XB_FIELD*>(field.get()) == handle)
+                    return field.get();
+            }
         }
+    } catch (...) {
     }
     return nullptr;
 }
@@ -156,11 +164,14 @@ Tag* LiveTag(XB_TAG* handle)
 {
     if (!handle)
         return nullptr;
-    Registry& r = TheRegistry();
-    std::lock_guard<std::mutex> hold(r.lock);
-    for (Table* table : r.tables) {
-        if (table->OwnsTag(reinterpret_cast<Tag*>(handle)))
-            return reinterpret_cast<Tag*>(handle);
+    try {
+        Registry& r = TheRegistry();
+        std::lock_guard<std::mutex> hold(r.lock);
+        for (Table* table : r.tables) {
+            if (table->OwnsTag(reinterpret_cast<Tag*>(handle)))
+                return reinterpret_cast<Tag*>(handle);
+        }
+    } catch (...) {
     }
     return nullptr;
 }

@@ -11,6 +11,9 @@
 namespace {
 
 constexpr size_t kMaxWidth = 240;
+// Bounds that keep parsing and evaluation shallow whatever an index file holds.
+constexpr size_t kMaxNodes = 256;
+constexpr int kMaxNesting = 32;
 
 bool IsNameChar(char c)
 {
@@ -60,6 +63,8 @@ private:
     }
     int Add(Node n)
     {
+        if (m_out.m_nodes.size() >= kMaxNodes)
+            return -1;
         if (n.type == Type::Text && (n.width == 0 || n.width > kMaxWidth))
             return -1;
         m_out.m_nodes.push_back(std::move(n));
@@ -75,6 +80,15 @@ private:
     const Node& At(int i) const { return m_out.m_nodes[static_cast<size_t>(i)]; }
 
     int Comparison()
+    {
+        if (++m_depth > kMaxNesting)
+            return -1;
+        int result = ComparisonBody();
+        --m_depth;
+        return result;
+    }
+
+    int ComparisonBody()
     {
         int left = Sum();
         if (left < 0)
@@ -228,6 +242,7 @@ private:
     const std::vector<FieldInfo>& m_fields;
     Expression& m_out;
     size_t m_pos = 0;
+    int m_depth = 0;
 };
 
 int Expression::Compile(const std::string& text, const std::vector<FieldInfo>& fields)

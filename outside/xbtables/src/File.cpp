@@ -13,6 +13,14 @@ File& File::operator=(File&& other) noexcept
     return *this;
 }
 
+// Tables are shared with other programs: no read is answered from a buffer of older bytes, and
+// every write reaches the system at once.
+void File::Unbuffer()
+{
+    if (m_file)
+        std::setvbuf(m_file, nullptr, _IONBF, 0);
+}
+
 bool File::OpenExisting(const std::string& path)
 {
     Close();
@@ -22,6 +30,7 @@ bool File::OpenExisting(const std::string& path)
         m_file = std::fopen(path.c_str(), "rb");
         m_readOnly = m_file != nullptr;
     }
+    Unbuffer();
     return m_file != nullptr;
 }
 
@@ -32,6 +41,7 @@ bool File::CreateNew(const std::string& path)
         return false;
     m_file = std::fopen(path.c_str(), "w+b");
     m_readOnly = false;
+    Unbuffer();
     return m_file != nullptr;
 }
 
@@ -40,6 +50,7 @@ bool File::CreateOrReplace(const std::string& path)
     Close();
     m_file = std::fopen(path.c_str(), "w+b");
     m_readOnly = false;
+    Unbuffer();
     return m_file != nullptr;
 }
 

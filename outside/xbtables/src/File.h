@@ -1,6 +1,7 @@
 #pragma once
 // One open file with checked reads and writes at an offset. Every write is followed by a flush
-// whose result counts, so a full disk is reported and never taken for success.
+// whose result counts, so a full disk is reported and never taken for success. Nothing is buffered,
+// so bytes that another program changed are read as they now are.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +41,7 @@ public:
 
 private:
     bool SeekTo(uint64_t offset);
+    void Unbuffer();
 
     std::FILE* m_file = nullptr;
     bool m_readOnly = false;

@@ -141,8 +141,17 @@ std::vector<Tag*> Table::AllTags() const
 
 bool Table::OwnsTag(const Tag* tag) const
 {
-    std::vector<Tag*> tags = AllTags();
-    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+    for (const auto& index : m_indexes) {
+        for (const auto& own : index->tags) {
+            if (own.get() == tag)
+                return true;
+        }
+    }
+    for (const auto& own : m_fieldTags) {
+        if (own.get() == tag)
+            return true;
+    }
+    return false;
 }
 
 bool Table::OwnsIndex(const Index* index) const

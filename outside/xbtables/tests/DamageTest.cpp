@@ -105,6 +105,24 @@ TEST(Damage, BadHeaderFieldsAreRefused)
     }
 }
 
+TEST(Damage, ATableCutShortWhileOpenIsFoundByInspection)
+{
+    TempDir dir;
+    Fixture f = Stock();
+    dir.Write("T.DBF", f.dbf);
+    dir.Write("T.FPT", f.fpt);
+    TestContext ctx;
+    XB_TABLE* t = xbOpenTable(ctx.Get(), dir.File("T.DBF").c_str());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(xbInspectTable(t), XB_OK);
+    dir.Write("T.DBF", f.dbf.substr(0, f.dbf.size() - 10));
+    EXPECT_EQ(xbInspectTable(t), XB_ERR_TABLE);
+    EXPECT_EQ(ctx.Error(), XB_ERR_TABLE);
+    // The lost record cannot be read; the table says so and goes past the end.
+    EXPECT_EQ(xbGoToRecord(t, 2), XB_ERR_READ);
+    EXPECT_EQ(FieldText(t, "MPFILE"), "          ");
+}
+
 TEST(Damage, BadMemoFilesGiveMemoErrors)
 {
     // Each damage is either found when the table opens or when the memo is read.

@@ -280,8 +280,19 @@ TEST(Index, RefusesTagsItCannotBuild)
         {"key longer than 240", {"T", "STR(N,241)", "", 0, 0}, XB_ERR_EXPRESSION},
         {"name of 11", {"ABCDEFGHIJK", "CODE", "", 0, 0}, XB_ERR_TAG},
     };
+    // Expressions deep or long enough to exhaust a stack, as a damaged index file might hold.
+    static const std::string deep = std::string(5000, '(') + "CODE" + std::string(5000, ')');
+    std::string sum = "STR(1";
+    for (int i = 0; i < 20000; ++i)
+        sum += "+1";
+    static const std::string longSum = sum + ")";
+    const Case limits[] = {{"nesting 5000 deep", {"T", deep.c_str(), "", 0, 0}, XB_ERR_EXPRESSION},
+        {"20,000 terms", {"T", longSum.c_str(), "", 0, 0}, XB_ERR_EXPRESSION},
+        {"filter of 20,000 terms", {"T", "CODE", longSum.c_str(), 0, 0}, XB_ERR_EXPRESSION}};
     const XB_FIELD_DEF fields[] = {{"CODE", 'C', 3, 0}, {"N", 'N', 4, 0}, {nullptr, 0, 0, 0}};
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(limits), std::end(limits));
+    for (const Case& c : all) {
         TempDir dir;
         TestContext ctx;
         XB_TABLE* t = xbCreateTable(ctx.Get(), dir.File("R.DBF").c_str(), fields, nullptr);
