@@ -97,7 +97,7 @@ int RecordManager::Initialize(int keyCount, const KeySegment* table)
     m_indexes.clear();
     for (int i = 0; i < keyCount; ++i) {
         if (i == 0 || !(table[i - 1].flags & KS_CONTINUES)) {
-            m_indexes.push_back(std::make_unique<IndexManager>(this, &table[i], m_recordSize));
+            m_indexes.push_back(std::make_unique<KeyIndex>(this, &table[i], m_recordSize));
             if (table[i].flags & KS_UNIQUE)
                 m_uniqueCheck = 1;
         }
@@ -237,7 +237,7 @@ int32_t RecordManager::FindRecord(void* keyBuffer, int keyLength, int copyLength
     std::lock_guard guard(m_lock);
     if (index < 0 || index >= static_cast<int>(m_indexes.size()))
         return -1;
-    IndexManager& ix = *m_indexes[static_cast<size_t>(index)];
+    KeyIndex& ix = *m_indexes[static_cast<size_t>(index)];
     int32_t n = ix.FindFirst(static_cast<const uint8_t*>(keyBuffer), keyLength);
     if (n < 0)
         return -1;
@@ -290,7 +290,7 @@ uint8_t* RecordManager::PrepareImage(size_t bytes)
     return m_region.Base();
 }
 
-void RecordManager::SetIndexes(std::vector<std::unique_ptr<IndexManager>> indexes)
+void RecordManager::SetIndexes(std::vector<std::unique_ptr<KeyIndex>> indexes)
 {
     std::lock_guard guard(m_lock);
     m_indexes = std::move(indexes);
@@ -356,6 +356,7 @@ bool RecordManager::AdoptImage()
     for (auto& index : m_indexes) {
         if (index->RecordSize() != m_recordSize || !index->Validate())
             return false;
+        index->NormalizeEqualKeys();
     }
     return true;
 }

@@ -11,7 +11,7 @@
 //
 // Every operation holds the store's own (recursive) lock. GetRecordPtr hands out an unlocked pointer:
 // the caller's lock protects its use, and key fields change only through UpdateRecord.
-#include "IndexManager.h"
+#include "KeyIndex.h"
 #include "KeySegment.h"
 #include "Region.h"
 
@@ -65,7 +65,7 @@ public:
     int LastPageIndex() const { return m_lastPage; }
     size_t CommittedSize() const { return m_committed; }
     int IndexCount() const { return static_cast<int>(m_indexes.size()); }
-    IndexManager& Index(int i) { return *m_indexes[static_cast<size_t>(i)]; }
+    KeyIndex& Index(int i) { return *m_indexes[static_cast<size_t>(i)]; }
     // The bytes of a record for the indexes; no checks.
     const uint8_t* RecordBytes(int32_t n) const { return SlotAddress(n); }
 
@@ -77,7 +77,7 @@ public:
     // is more than the region or the memory is refused.
     uint8_t* PrepareImage(size_t bytes);
     // Loading: replaces the index list. The indexes are checked by Initialize without a table.
-    void SetIndexes(std::vector<std::unique_ptr<IndexManager>> indexes);
+    void SetIndexes(std::vector<std::unique_ptr<KeyIndex>> indexes);
 
 private:
     size_t PageOffset(int page) const { return kHeaderBytes + static_cast<size_t>(page) * m_pageStride; }
@@ -102,6 +102,6 @@ private:
     int m_uniqueCheck = 0;
     // Pages known to be full are skipped by an insert without touching their bitmap.
     std::vector<bool> m_pageFull;
-    std::vector<std::unique_ptr<IndexManager>> m_indexes;
+    std::vector<std::unique_ptr<KeyIndex>> m_indexes;
     mutable std::recursive_mutex m_lock;
 };

@@ -171,10 +171,10 @@ TEST_F(StoreTest, AnImageReloadedIntoAFreshStoreContinuesAlike)
     uint8_t* dest = copy.PrepareImage(store.CommittedSize());
     ASSERT_NE(dest, nullptr);
     std::memcpy(dest, image, store.CommittedSize());
-    std::vector<std::unique_ptr<IndexManager>> indexes;
+    std::vector<std::unique_ptr<KeyIndex>> indexes;
     for (int i = 0; i < 4; ++i) {
         auto& ix = store.Index(i);
-        indexes.push_back(std::make_unique<IndexManager>(
+        indexes.push_back(std::make_unique<KeyIndex>(
             &copy, kRecordSize, ix.IsNumeric(), ix.IsUnique(), ix.Segments(), ix.Chunks(), ix.Count()));
     }
     copy.SetIndexes(std::move(indexes));

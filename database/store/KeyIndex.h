@@ -13,16 +13,16 @@
 
 class RecordManager;
 
-class IndexManager {
+class KeyIndex {
 public:
     using Chunk = std::vector<int32_t>;
 
     // Reads the key that starts at `first`: that entry and every following one while the previous
     // entry has the continues flag.
-    IndexManager(const RecordManager* owner, const KeySegment* first, int recordSize);
+    KeyIndex(const RecordManager* owner, const KeySegment* first, int recordSize);
     // An index as the archive brings it; Validate() decides whether it can be used.
-    IndexManager(const RecordManager* owner, int recordSize, bool numeric, bool unique,
-        std::vector<SegmentSpan> segments, std::vector<Chunk> chunks, int32_t entryCount);
+    KeyIndex(const RecordManager* owner, int recordSize, bool numeric, bool unique, std::vector<SegmentSpan> segments,
+        std::vector<Chunk> chunks, int32_t entryCount);
 
     // 0 when the index is unique and already holds the key; nothing is inserted then.
     int Insert(const uint8_t* record, int32_t recordNumber);
@@ -33,6 +33,8 @@ public:
     int32_t FindByRecord(const uint8_t* record);
     // The record number at a position of the whole list, or -1 outside 0..count-1.
     int32_t RecordAt(int position);
+    // The position of the first entry after (the record's key, recordNumber); the count when none.
+    int PositionAfter(const uint8_t* record, int32_t recordNumber);
     // Moves the entry when any key segment differs between the two images.
     void Reindex(const uint8_t* oldRecord, const uint8_t* newRecord, int32_t recordNumber);
     // Nonzero when the key is unchanged or no record holds the new key.
@@ -54,6 +56,8 @@ public:
     // After a load: the list holds each live record of the owner exactly once, in key order, and
     // the counts agree. A failed check leaves the index unusable but harmless to delete.
     bool Validate() const;
+    // After a load: entries with equal keys in ascending record number, as inserts keep them.
+    void NormalizeEqualKeys();
 
 private:
     int CompareSegments(const uint8_t* a, const uint8_t* b) const;

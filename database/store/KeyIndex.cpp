@@ -1,4 +1,4 @@
-#include "IndexManager.h"
+#include "KeyIndex.h"
 
 #include "RecordManager.h"
 
@@ -29,7 +29,7 @@ int CompareBytes(const uint8_t* a, const uint8_t* b, int length)
 
 } // namespace
 
-IndexManager::IndexManager(const RecordManager* owner, const KeySegment* first, int recordSize)
+KeyIndex::KeyIndex(const RecordManager* owner, const KeySegment* first, int recordSize)
     : m_owner(owner)
     , m_chunks(1)
     , m_starts(1, 0)
@@ -48,7 +48,7 @@ IndexManager::IndexManager(const RecordManager* owner, const KeySegment* first, 
     m_chunks[0].reserve(100);
 }
 
-IndexManager::IndexManager(const RecordManager* owner, int recordSize, bool numeric, bool unique,
+KeyIndex::KeyIndex(const RecordManager* owner, int recordSize, bool numeric, bool unique,
     std::vector<SegmentSpan> segments, std::vector<Chunk> chunks, int32_t entryCount)
     : m_owner(owner)
     , m_chunks(std::move(chunks))
@@ -65,12 +65,12 @@ IndexManager::IndexManager(const RecordManager* owner, int recordSize, bool nume
     m_starts.assign(m_chunks.size(), 0);
 }
 
-const uint8_t* IndexManager::Bytes(int32_t recordNumber) const
+const uint8_t* KeyIndex::Bytes(int32_t recordNumber) const
 {
     return m_owner->RecordBytes(recordNumber);
 }
 
-int IndexManager::CompareSegments(const uint8_t* a, const uint8_t* b) const
+int KeyIndex::CompareSegments(const uint8_t* a, const uint8_t* b) const
 {
     for (const SegmentSpan& s : m_segments) {
         int c = m_numeric ? CompareNumeric(a + s.offset, b + s.offset, s.length)
@@ -81,7 +81,7 @@ int IndexManager::CompareSegments(const uint8_t* a, const uint8_t* b) const
     return 0;
 }
 
-int IndexManager::CompareEntries(const uint8_t* a, int32_t ra, int32_t rb) const
+int KeyIndex::CompareEntries(const uint8_t* a, int32_t ra, int32_t rb) const
 {
     int c = CompareSegments(a, Bytes(rb));
     if (c)
@@ -89,7 +89,7 @@ int IndexManager::CompareEntries(const uint8_t* a, int32_t ra, int32_t rb) const
     return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
 
-int IndexManager::ComparePacked(const uint8_t* key, int length, int32_t stored) const
+int KeyIndex::ComparePacked(const uint8_t* key, int length, int32_t stored) const
 {
     const uint8_t* b = Bytes(stored);
     int done = 0;
@@ -105,7 +105,7 @@ int IndexManager::ComparePacked(const uint8_t* key, int length, int32_t stored) 
     return 0;
 }
 
-void IndexManager::LowerBound(const uint8_t* record, int32_t recordNumber, size_t& chunk, size_t& offset) const
+void KeyIndex::LowerBound(const uint8_t* record, int32_t recordNumber, size_t& chunk, size_t& offset) const
 {
     // First chunk whose last entry is not below the new entry; past every chunk: the end of the last.
     size_t lo = 0, hi = m_chunks.size();
@@ -129,13 +129,13 @@ void IndexManager::LowerBound(const uint8_t* record, int32_t recordNumber, size_
     offset = static_cast<size_t>(it - c.begin());
 }
 
-void IndexManager::LowerBoundKey(const uint8_t* record, size_t& chunk, size_t& offset) const
+void KeyIndex::LowerBoundKey(const uint8_t* record, size_t& chunk, size_t& offset) const
 {
     // As LowerBound, for the lowest record number a key can have.
     LowerBound(record, INT32_MIN, chunk, offset);
 }
 
-int IndexManager::Insert(const uint8_t* record, int32_t recordNumber)
+int KeyIndex::Insert(const uint8_t* record, int32_t recordNumber)
 {
     if (++m_insertCounter % kReorganizeEvery == 0)
         Reorganize();
@@ -159,7 +159,7 @@ int IndexManager::Insert(const uint8_t* record, int32_t recordNumber)
     return 1;
 }
 
-void IndexManager::EraseAt(size_t chunk, size_t offset)
+void KeyIndex::EraseAt(size_t chunk, size_t offset)
 {
     Chunk& c = m_chunks[chunk];
     c.erase(c.begin() + static_cast<ptrdiff_t>(offset));
@@ -175,7 +175,7 @@ void IndexManager::EraseAt(size_t chunk, size_t offset)
     m_lastOffset = 0;
 }
 
-int IndexManager::Remove(int32_t recordNumber)
+int KeyIndex::Remove(int32_t recordNumber)
 {
     const uint8_t* record = Bytes(recordNumber);
     size_t c, o;
@@ -200,7 +200,7 @@ int IndexManager::Remove(int32_t recordNumber)
     return 0;
 }
 
-int32_t IndexManager::FindFirst(const uint8_t* key, int length)
+int32_t KeyIndex::FindFirst(const uint8_t* key, int length)
 {
     size_t lo = 0, hi = m_chunks.size();
     while (lo < hi) {
@@ -223,7 +223,7 @@ int32_t IndexManager::FindFirst(const uint8_t* key, int length)
     return *it;
 }
 
-int32_t IndexManager::FindByRecord(const uint8_t* record)
+int32_t KeyIndex::FindByRecord(const uint8_t* record)
 {
     uint8_t packed[300];
     int length = 0;
@@ -236,7 +236,7 @@ int32_t IndexManager::FindByRecord(const uint8_t* record)
     return FindFirst(packed, length);
 }
 
-int IndexManager::PositionOf(size_t chunk, size_t offset)
+int KeyIndex::PositionOf(size_t chunk, size_t offset)
 {
     while (m_startsValid <= chunk && m_startsValid < m_chunks.size()) {
         size_t i = m_startsValid;
@@ -246,12 +246,12 @@ int IndexManager::PositionOf(size_t chunk, size_t offset)
     return m_starts[chunk] + static_cast<int>(offset);
 }
 
-int IndexManager::LastPosition()
+int KeyIndex::LastPosition()
 {
     return PositionOf(m_lastChunk, m_lastOffset);
 }
 
-int32_t IndexManager::RecordAt(int position)
+int32_t KeyIndex::RecordAt(int position)
 {
     if (position < 0 || position >= m_count)
         return -1;
@@ -272,7 +272,7 @@ int32_t IndexManager::RecordAt(int position)
     return m_chunks[c][m_lastOffset];
 }
 
-void IndexManager::Reindex(const uint8_t* oldRecord, const uint8_t* newRecord, int32_t recordNumber)
+void KeyIndex::Reindex(const uint8_t* oldRecord, const uint8_t* newRecord, int32_t recordNumber)
 {
     if (KeysEqual(oldRecord, newRecord))
         return;
@@ -280,7 +280,7 @@ void IndexManager::Reindex(const uint8_t* oldRecord, const uint8_t* newRecord, i
     Insert(newRecord, recordNumber);
 }
 
-int IndexManager::CheckUnique(const uint8_t* oldRecord, const uint8_t* newRecord)
+int KeyIndex::CheckUnique(const uint8_t* oldRecord, const uint8_t* newRecord)
 {
     if (KeysEqual(oldRecord, newRecord))
         return 1;
@@ -293,7 +293,7 @@ int IndexManager::CheckUnique(const uint8_t* oldRecord, const uint8_t* newRecord
     return !(o < m_chunks[c].size() && KeysEqual(newRecord, Bytes(m_chunks[c][o])));
 }
 
-void IndexManager::Reorganize()
+void KeyIndex::Reorganize()
 {
     for (size_t i = 0; i < m_chunks.size(); ++i) {
         if (m_chunks[i].empty() && m_chunks.size() > 1) {
@@ -315,7 +315,7 @@ void IndexManager::Reorganize()
     m_lastOffset = 0;
 }
 
-bool IndexManager::Validate() const
+bool KeyIndex::Validate() const
 {
     int64_t total = 0;
     for (const Chunk& c : m_chunks) {
@@ -339,4 +339,31 @@ bool IndexManager::Validate() const
         }
     }
     return true;
+}
+
+int KeyIndex::PositionAfter(const uint8_t* record, int32_t recordNumber)
+{
+    if (recordNumber == INT32_MAX)
+        return m_count;
+    size_t c, o;
+    LowerBound(record, recordNumber + 1, c, o);
+    return PositionOf(c, o);
+}
+
+void KeyIndex::NormalizeEqualKeys()
+{
+    std::vector<int32_t> all;
+    all.reserve(static_cast<size_t>(m_count));
+    for (const Chunk& c : m_chunks)
+        all.insert(all.end(), c.begin(), c.end());
+    std::stable_sort(all.begin(), all.end(), [this](int32_t a, int32_t b) {
+        int c = CompareSegments(Bytes(a), Bytes(b));
+        return c < 0 || (c == 0 && a < b);
+    });
+    size_t k = 0;
+    for (Chunk& c : m_chunks) {
+        for (int32_t& n : c)
+            n = all[k++];
+    }
+    m_startsValid = 0;
 }

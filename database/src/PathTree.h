@@ -1,0 +1,59 @@
+#pragma once
+// The source paths of a layout as one tree of path components shared by all files. Each distinct
+// path is one element, and a file record holds only the element's index. Directory components keep
+// their trailing backslash, so concatenating a chain gives back the path that was added. Elements
+// are never removed, so indices stay valid for the life of the layout.
+#include <classlib/CArchive.h>
+#include <classlib/CObject.h>
+#include <classlib/CString.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CArchive;
+
+class PathTreeElement : public CObject {
+    DECLARE_SERIAL(PathTreeElement)
+public:
+    PathTreeElement() = default;
+    PathTreeElement(int parent, const CString& name)
+        : m_parent(parent)
+        , m_name(name)
+    {
+    }
+
+    int FindChild(const CString& name) const;
+    void AddChild(int index, const CString& name);
+    // Parent index, name, child count, then index and name of each child.
+    void Serialize(CArchive& ar) override;
+
+    int m_parent = -1;
+    CString m_name;
+    std::unordered_map<std::string, int> m_children;
+};
+
+class PathTree {
+public:
+    PathTree();
+    ~PathTree();
+
+    // The index of the element for the whole path, adding what is missing; 0 for an empty path.
+    int AddPath(const CString& path);
+    // Appends the path with that index; indices below 1 append nothing.
+    void GetPath(int index, CString& out) const;
+    int GetCount() const { return static_cast<int>(m_elements.size()); }
+    const PathTreeElement& Element(int i) const { return *m_elements[static_cast<size_t>(i)]; }
+
+    // Version word nonzero: a count and the elements in their own form; 0: an object array.
+    void Serialize(CArchive& ar, WORD version);
+    // After a load: every parent chain leads to element 0 and every child entry points back.
+    bool Validate() const;
+
+private:
+    std::vector<std::unique_ptr<PathTreeElement>> m_elements;
+    std::string m_lastDirectory;
+    int m_lastDirectoryElement = 0;
+};
