@@ -170,7 +170,7 @@ void Database::LoadArchive(CArchive& ar)
 
     // Only now does the process see what was loaded.
     SetGlobalDataMode(static_cast<DataMode>(t.dataMode));
-    SetProcessWideCounts(t.files, t.dirs);
+    SetProcessWideCounts(this, t.files, t.dirs);
     {
         std::lock_guard totals(m_totalsLock);
         m_totalRounded = t.totalRounded;

@@ -312,7 +312,10 @@ AllNode* DNode::ValidateName(CString& name)
         if (FileAt(i)->GetRecordNumber() == n)
             return FileAt(i);
     }
-    return nullptr;
+    // A file added without a handle gets one now, so that the list shows what the store holds.
+    FNode* handle = nullptr;
+    m_database->InsertCachedFile(this, n, name, &handle);
+    return handle;
 }
 
 int DNode::MoveNode(DNode* dir)

@@ -32,6 +32,9 @@ long s_totalFiles = 0;
 long s_totalDirs = 0;
 // The host sets it before generating; until then files follow Mode 1.
 DataMode s_globalDataMode = DM_MODE1;
+// The layout that last set the process-wide counts: made with a name, or loaded. Only it clears
+// them when it goes, so that an object made for a load that then fails changes nothing.
+const Database* s_countsOwner = nullptr;
 
 constexpr int kRecordSize = 122;
 constexpr int kFamily0Ordering = 0xFFFFFF;
@@ -66,10 +69,11 @@ int ClusterSizeOf(const CString& directory)
 
 } // namespace
 
-void SetProcessWideCounts(long files, long dirs)
+void SetProcessWideCounts(const Database* owner, long files, long dirs)
 {
     s_totalFiles = files;
     s_totalDirs = dirs;
+    s_countsOwner = owner;
 }
 
 // The layout's key table: four keys over nine segments.
@@ -84,6 +88,7 @@ const KeySegment kLayoutKeyTable[9] = {
 Database::Database(CString& name, int& ok, int create)
 {
     Construct();
+    SetProcessWideCounts(this, 0, 0);
     m_name = name;
     int dot = m_name.ReverseFind('.');
     if (dot >= 0 && m_name.GetLength() - dot <= 4)
@@ -114,8 +119,6 @@ void Database::Construct()
     m_fixed->SetOrderingValue(0);
     m_copyStatus.assign(100, 0);
     m_blockSize = 2048;
-    s_totalFiles = 0;
-    s_totalDirs = 0;
 }
 
 bool Database::CreateRoot()
@@ -148,8 +151,8 @@ Database::~Database()
     delete m_family0;
     delete m_fixed;
     delete m_paths;
-    s_totalFiles = 0;
-    s_totalDirs = 0;
+    if (s_countsOwner == this)
+        SetProcessWideCounts(nullptr, 0, 0);
 }
 
 // Settings.
