@@ -1,5 +1,7 @@
 #include "optidrv/Tray.h"
 
+#include "optidrv/StandInState.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -32,6 +34,14 @@ void WriteProfile(const std::string& section, const std::string& key, const std:
     const std::string path = SettingsPath();
     WritePrivateProfileStringA(section.c_str(), key.c_str(), value.empty() ? nullptr : value.c_str(), path.c_str());
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
+    // Running stand-ins look at the file again at their next request.
+    if (HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, kStandInSharedName)) {
+        if (void* view = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(SharedState))) {
+            InterlockedIncrement(&static_cast<SharedState*>(view)->settingsSerial);
+            UnmapViewOfFile(view);
+        }
+        CloseHandle(mapping);
+    }
 }
 
 } // namespace

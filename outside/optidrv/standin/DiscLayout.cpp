@@ -81,8 +81,9 @@ bool DiscLayout::AddFile(const std::string& path, std::string* error)
         return false;
     }
     std::unique_ptr<std::FILE, FileCloser> owned(f);
-    // Whole-disc reads are large and sequential.
-    std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
+    // Reads are of whole sectors, mostly ten at a time: the run time's buffer would only copy them
+    // once more.
+    std::setvbuf(f, nullptr, _IONBF, 0);
     m_fileSizes.push_back(SizeOf(f));
     m_filePaths.push_back(path);
     m_files.push_back(std::move(owned));

@@ -7,6 +7,7 @@
 //   ScsiAddress=a,t,l host adapter (on NT also the device that owns the drive), target, logical unit
 //   BadSectors=a-b,c  logical blocks whose reads fail with a medium error
 //   Speed=n           reads take as long as on an n-speed drive (75 sectors a second each); 0: no wait
+//   ShortReply=1      every answer comes back one byte short, as from a faulty driver
 //   [Stand-in] Log=path   one line per request appended to the file
 // The file may change at any time; each request looks at it again when it has changed.
 #include "DiscLayout.h"
@@ -25,6 +26,7 @@ struct DriveSettings {
     uint8_t adapter = 0, target = 0, lun = 0;
     std::vector<std::pair<uint32_t, uint32_t>> badSectors; // inclusive ranges of logical blocks
     unsigned speed = 0;
+    bool shortReply = false;
 
     bool IsBad(uint32_t lba, uint32_t count) const;
 };

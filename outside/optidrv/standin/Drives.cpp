@@ -6,8 +6,6 @@
 namespace optidrv {
 namespace {
 
-const char kSharedName[] = "OptiDrvStandIn.State.1";
-const char kMutexName[] = "OptiDrvStandIn.Lock.1";
 const char kGlobalSection[] = "Stand-in";
 
 std::string Profile(const std::string& ini, const char* section, const char* key)
@@ -63,8 +61,9 @@ Drives::Drives()
     char windows[MAX_PATH];
     GetWindowsDirectoryA(windows, sizeof windows);
     m_iniPath = std::string(windows) + "\\optidrv.ini";
-    m_mutex = CreateMutexA(nullptr, FALSE, kMutexName);
-    m_mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(SharedState), kSharedName);
+    m_mutex = CreateMutexA(nullptr, FALSE, kStandInMutexName);
+    m_mapping
+        = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(SharedState), kStandInSharedName);
     if (m_mapping)
         m_state = static_cast<SharedState*>(MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(SharedState)));
     if (!m_state) {
@@ -80,9 +79,11 @@ Drives::Guard::Guard(Drives& d)
 {
     if (m_mutex)
         WaitForSingleObject(m_mutex, INFINITE);
-    if (m_state->version != 1) {
+    if (m_state->version != kStandInStateVersion) {
+        const long serial = m_state->settingsSerial;
         std::memset(m_state, 0, sizeof *m_state);
-        m_state->version = 1;
+        m_state->version = kStandInStateVersion;
+        m_state->settingsSerial = serial;
     }
 }
 
@@ -94,6 +95,14 @@ Drives::Guard::~Guard()
 
 void Drives::Refresh()
 {
+    const DWORD now = GetTickCount();
+    const uint32_t serial = uint32_t(m_state->settingsSerial);
+    if (serial == m_seenSerial && now - m_statTick < 250) {
+        LookAtVolumes(now);
+        return;
+    }
+    m_seenSerial = serial;
+    m_statTick = now;
     WIN32_FILE_ATTRIBUTE_DATA data {};
     if (!GetFileAttributesExA(m_iniPath.c_str(), GetFileExInfoStandard, &data))
         data = {};
@@ -102,7 +111,11 @@ void Drives::Refresh()
         m_iniSize = data.nFileSizeLow;
         ReadSettings();
     }
-    const DWORD now = GetTickCount();
+    LookAtVolumes(now);
+}
+
+void Drives::LookAtVolumes(DWORD now)
+{
     for (int i = 0; i < 26; ++i) {
         Letter& letter = m_letters[size_t(i)];
         if (letter.cdrom && letter.settings.image.empty() && now - letter.checkedTick >= 1000)
@@ -129,6 +142,7 @@ void Drives::ReadSettings()
         s.target = uint8_t(m_ordinalCount > 0 && letter.cdrom ? m_ordinalCount - 1 : 0);
         ParseScsiAddress(Profile(m_iniPath, section.c_str(), "ScsiAddress"), &s.adapter, &s.target, &s.lun);
         ParseSectorRanges(Profile(m_iniPath, section.c_str(), "BadSectors"), &s.badSectors);
+        s.shortReply = Profile(m_iniPath, section.c_str(), "ShortReply") == "1";
         s.speed = unsigned(std::strtoul(Profile(m_iniPath, section.c_str(), "Speed").c_str(), nullptr, 0));
 
         // The disc is read again only when what describes it changed.
@@ -195,6 +209,7 @@ void Drives::WriteSetting(int letterIndex, const char* key, const char* value)
     WritePrivateProfileStringA(SectionOf(letterIndex).c_str(), key, value, m_iniPath.c_str());
     // Flushes the profile cache, so that other readers see the change at once.
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_iniPath.c_str());
+    InterlockedIncrement(&m_state->settingsSerial);
 }
 
 void Drives::Log(const std::string& line)

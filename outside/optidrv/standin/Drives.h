@@ -5,6 +5,7 @@
 // section behind one named mutex. Windows only.
 #include "DiscLayout.h"
 #include "DriveSettings.h"
+#include "optidrv/StandInState.h"
 
 #include <windows.h>
 
@@ -12,24 +13,6 @@
 #include <string>
 
 namespace optidrv {
-
-// Play and door state of one letter, shared between processes.
-struct SharedLetter {
-    uint32_t playState; // 0 stopped, 1 playing, 2 paused
-    uint32_t playFrom, playTo; // absolute frames of the play in progress
-    uint32_t playTick; // GetTickCount at the start of the play in progress
-    uint32_t pausedAt; // absolute frame
-    uint32_t head; // absolute frame where the head rests when nothing plays
-    uint32_t lastStart, lastEnd; // logical frames of the last play asked for
-    uint8_t input0, volume0, input1, volume1;
-    uint32_t channelsSet;
-    int32_t locks; // door and drive locks held by open handles
-};
-
-struct SharedState {
-    uint32_t version;
-    SharedLetter letters[26];
-};
 
 struct Letter {
     bool cdrom = false; // the system calls it a CD-ROM drive
@@ -46,8 +29,9 @@ class Drives {
 public:
     static Drives& Instance();
 
-    // Looks at the settings file again when it has changed, and at volumes without an image once a
-    // second. Cheap when nothing changed.
+    // Looks at the settings file again when a writer has announced a change in the shared section,
+    // or a quarter second after the last look (for edits by hand); at volumes without an image once
+    // a second. Cheap when nothing changed.
     void Refresh();
     Letter& At(int letterIndex) { return m_letters[size_t(letterIndex)]; }
     // The letter index of the CD ordinal (NT drive number), or -1.
@@ -78,8 +62,11 @@ private:
     Drives();
     void ReadSettings();
     void LookAtVolume(int letterIndex, Letter& letter);
+    void LookAtVolumes(DWORD now);
 
     std::string m_iniPath;
+    uint32_t m_seenSerial = ~0u; // the settings serial at the last look at the file
+    DWORD m_statTick = 0;
     FILETIME m_iniTime {};
     DWORD m_iniSize = ~0u;
     std::array<Letter, 26> m_letters;

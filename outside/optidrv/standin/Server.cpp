@@ -64,6 +64,9 @@ public:
     {
     }
 
+    // Whether the letter answers one byte short.
+    bool ShortReply() const { return m_short; }
+
     // Answers the packet; returns the driver status written into it.
     uint32_t Answer(uint8_t request)
     {
@@ -78,6 +81,7 @@ public:
             if (m_h.seen[m_letter] == 0)
                 m_h.seen[m_letter] = letter.generation;
             status = NeedsDisc(request) && !letter.present ? kStatusNotReady : Serve(request, letter);
+            m_short = letter.settings.shortReply;
         }
         if (request != kRequest88)
             Get<PlainPacket>().drive = status;
@@ -386,6 +390,7 @@ private:
     uint8_t* m_packet;
     Drives& m_drives;
     int m_letter = -1;
+    bool m_short = false;
 };
 
 // "\\.\OPTIDRV" is the Windows 95 driver, "\\.\OPTIDEV0" to "\\.\OPTIDEV6" the NT devices.
@@ -462,7 +467,7 @@ __declspec(dllexport) BOOL
         Server server(*h, static_cast<uint8_t*>(out));
         const uint32_t status = server.Answer(uint8_t(request));
         if (returned)
-            *returned = size;
+            *returned = server.ShortReply() ? size - 1 : size;
         if (!h->nt && status != 0) {
             SetLastError(ERROR_GEN_FAILURE);
             return FALSE;
