@@ -27,9 +27,19 @@ inline bool IsSubsampledType(int type)
     return type == 3 || type == 4;
 }
 
+// What an encode makes beyond the quality: the container, the luminance sampling (1 x 1, 2 x 1
+// or 2 x 2; chroma is 1 x 1), Y alone, and MCUs between restart markers (0: none).
+struct EncodeOptions {
+    bool tiff = false;
+    int hY = 1, vY = 1;
+    bool grey = false;
+    int restartInterval = 0;
+};
+
 // Encodes a 24-bit image (any flags; rows are taken as B, G, R through the shared row helper).
 // 0, or a negative codec code. quality 2..255 and type 1..6 are the caller's to check.
 int Encode(const Image& image, int quality, int type, ByteSink& sink);
+int Encode(const Image& image, int quality, const EncodeOptions& options, ByteSink& sink);
 
 // What the probe found: 0 when the file is neither JFIF with a baseline frame nor TIFF/JPEG.
 struct JpegInfo {

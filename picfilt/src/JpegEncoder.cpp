@@ -31,8 +31,9 @@ std::int16_t Term(int numerator, int denominator, int x, int divisor)
 }
 
 struct ColourTables {
-    // [input B, G, R][value]: the Y term, and the Cb and Cr terms whole (4:4:4) or quartered (4:2:0).
-    std::int16_t y[3][256], cb[3][256], cr[3][256], cb4[3][256], cr4[3][256];
+    // [share][input B, G, R][value]: the Y term, and the Cb and Cr terms whole (4:4:4), halved
+    // (4:2:2) or quartered (4:2:0), so that summing the pixels a chroma sample covers averages them.
+    std::int16_t y[3][256], cb[3][3][256], cr[3][3][256];
 };
 
 void BuildColourTables(ColourTables& t)
@@ -43,10 +44,10 @@ void BuildColourTables(ColourTables& t)
     for (int c = 0; c < 3; ++c)
         for (int x = 0; x < 256; ++x) {
             t.y[c][x] = Term(kY[c][0], kY[c][1], x, 1);
-            t.cb[c][x] = Term(kCb[c][0], kCb[c][1], x, 1);
-            t.cr[c][x] = Term(kCr[c][0], kCr[c][1], x, 1);
-            t.cb4[c][x] = Term(kCb[c][0], kCb[c][1], x, 4);
-            t.cr4[c][x] = Term(kCr[c][0], kCr[c][1], x, 4);
+            for (int share = 0; share < 3; ++share) {
+                t.cb[share][c][x] = Term(kCb[c][0], kCb[c][1], x, 1 << share);
+                t.cr[share][c][x] = Term(kCr[c][0], kCr[c][1], x, 1 << share);
+            }
         }
 }
 
@@ -109,6 +110,17 @@ public:
             Byte(BYTE(m_acc << (8 - m_count)));
         m_count = 0;
         Flush();
+    }
+    // Ends a restart interval: the last byte completed with 1-bits, then RSTn unstuffed.
+    void Restart(int n)
+    {
+        if (m_count > 0)
+            Byte(BYTE((m_acc << (8 - m_count)) | ((1u << (8 - m_count)) - 1)));
+        m_count = 0;
+        m_buffer[m_used++] = 0xFF;
+        m_buffer[m_used++] = BYTE(0xD0 + (n & 7));
+        if (m_used >= sizeof m_buffer - 2)
+            Flush();
     }
     void Flush()
     {
@@ -192,6 +204,8 @@ void EncodeBlock(std::int16_t* block, ComponentCoder& k, BitWriter& out)
 // Everything an encode needs beyond the image, worked out once.
 struct Plan {
     int hY, vY; // luminance sampling; chroma is 1 x 1
+    bool grey;
+    int restart;
     int mcuW, mcuH;
     BYTE quant[2][64]; // zig-zag, scaled
     std::uint32_t quantForm[2][64];
@@ -211,6 +225,10 @@ int EncodeScan(const Image& image, Plan& p, ByteSink& sink)
         {p.quantForm[1], &p.dc[1], &p.ac[1]}};
     const ColourTables& t = p.colour;
     std::int16_t block[64];
+    const int share = p.hY * p.vY == 4 ? 2 : p.hY * p.vY == 2 ? 1 : 0;
+    const long mcus = long((image.height + p.mcuH - 1) / p.mcuH) * (paddedW / p.mcuW);
+    long mcu = 0;
+    int restarts = 0;
     for (int y0 = 0; y0 < image.height; y0 += p.mcuH) {
         // The visible rows, the last pixel of each repeated to the MCU width, the last row repeated
         // to the MCU height.
@@ -224,7 +242,12 @@ int EncodeScan(const Image& image, Plan& p, ByteSink& sink)
                 std::memcpy(row, row - std::size_t(paddedW) * 3, std::size_t(paddedW) * 3);
             }
         }
-        for (int x0 = 0; x0 < paddedW; x0 += p.mcuW) {
+        for (int x0 = 0; x0 < paddedW; x0 += p.mcuW, ++mcu) {
+            if (p.restart && mcu > 0 && mcu % p.restart == 0 && mcu < mcus) {
+                out.Restart(restarts++);
+                for (ComponentCoder& k : coders)
+                    k.previous = 0;
+            }
             for (int by = 0; by < p.vY; ++by)
                 for (int bx = 0; bx < p.hY; ++bx) {
                     for (int i = 0; i < 8; ++i) {
@@ -234,6 +257,8 @@ int EncodeScan(const Image& image, Plan& p, ByteSink& sink)
                     }
                     EncodeBlock(block, coders[0], out);
                 }
+            if (p.grey)
+                continue;
             std::int16_t cr[64];
             for (int i = 0; i < 8; ++i)
                 for (int j = 0; j < 8; ++j) {
@@ -242,13 +267,8 @@ int EncodeScan(const Image& image, Plan& p, ByteSink& sink)
                         for (int dx = 0; dx < p.hY; ++dx) {
                             const BYTE* px
                                 = band.As() + (std::size_t(i * p.vY + dy) * paddedW + x0 + j * p.hY + dx) * 3;
-                            if (p.hY == 1) {
-                                sb += t.cb[0][px[0]] + t.cb[1][px[1]] + t.cb[2][px[2]];
-                                sr += t.cr[0][px[0]] + t.cr[1][px[1]] + t.cr[2][px[2]];
-                            } else {
-                                sb += t.cb4[0][px[0]] + t.cb4[1][px[1]] + t.cb4[2][px[2]];
-                                sr += t.cr4[0][px[0]] + t.cr4[1][px[1]] + t.cr4[2][px[2]];
-                            }
+                            sb += t.cb[share][0][px[0]] + t.cb[share][1][px[1]] + t.cb[share][2][px[2]];
+                            sr += t.cr[share][0][px[0]] + t.cr[share][1][px[1]] + t.cr[share][2][px[2]];
                         }
                     block[8 * i + j] = S16(sb);
                     cr[8 * i + j] = S16(sr);
@@ -340,40 +360,46 @@ void JfifHeader(const Image& image, const Plan& p, Header& h)
         h.Be16(12);
         h.Bytes("JPEG JFIF", 10);
     }
+    const int n = p.grey ? 1 : 3, tables = p.grey ? 1 : 2;
     h.Be16(0xFFDB);
-    h.Be16(2 + 65 * 2);
-    for (int t = 0; t < 2; ++t) {
+    h.Be16(unsigned(2 + 65 * tables));
+    for (int t = 0; t < tables; ++t) {
         h.Byte(t);
         h.Bytes(p.quant[t], 64);
+    }
+    if (p.restart) {
+        h.Be16(0xFFDD);
+        h.Be16(4);
+        h.Be16(unsigned(p.restart));
     }
     const BYTE* dc[2] = {kLumaDc, kChromaDc};
     const BYTE* ac[2] = {kLumaAc, kChromaAc};
     h.Be16(0xFFC4);
-    h.Be16(2 + 2 * (17 + 12) + 2 * (17 + 162));
-    for (int t = 0; t < 2; ++t) {
+    h.Be16(unsigned(2 + tables * (17 + 12) + tables * (17 + 162)));
+    for (int t = 0; t < tables; ++t) {
         h.Byte(t);
         h.Bytes(dc[t], 28);
     }
-    for (int t = 0; t < 2; ++t) {
+    for (int t = 0; t < tables; ++t) {
         h.Byte(0x10 + t);
         h.Bytes(ac[t], 178);
     }
     h.Be16(0xFFC0);
-    h.Be16(8 + 3 * 3);
+    h.Be16(unsigned(8 + 3 * n));
     h.Byte(8);
     h.Be16(image.height);
     h.Be16(image.width);
-    h.Byte(3);
+    h.Byte(n);
     const int sampling[3] = {p.hY << 4 | p.vY, 0x11, 0x11};
-    for (int c = 0; c < 3; ++c) {
+    for (int c = 0; c < n; ++c) {
         h.Byte(c + 1);
         h.Byte(sampling[c]);
         h.Byte(c ? 1 : 0);
     }
     h.Be16(0xFFDA);
-    h.Be16(6 + 2 * 3);
-    h.Byte(3);
-    for (int c = 0; c < 3; ++c) {
+    h.Be16(unsigned(6 + 2 * n));
+    h.Byte(n);
+    for (int c = 0; c < n; ++c) {
         h.Byte(c + 1);
         h.Byte(c ? 0x11 : 0x00);
     }
@@ -410,7 +436,7 @@ void TiffHeader(const Image& image, const Plan& p, std::uint32_t dataBytes, Head
         {324, kLong, 1, T},
         {325, kLong, 1, T + 4},
         {512, kShort, 1, 0},
-        {515, kShort, 1, 0},
+        {515, kShort, 1, std::uint32_t(p.restart)},
         {519, kLong, n, Q},
         {520, kLong, n, D},
         {521, kLong, n, A},
@@ -467,6 +493,19 @@ Job::~Job()
 
 int Encode(const Image& image, int quality, int type, ByteSink& sink)
 {
+    EncodeOptions options;
+    options.tiff = IsTiffType(type);
+    options.hY = options.vY = IsSubsampledType(type) ? 2 : 1;
+    return Encode(image, quality, options, sink);
+}
+
+int Encode(const Image& image, int quality, const EncodeOptions& options, ByteSink& sink)
+{
+    bool known = (options.hY == 1 && options.vY == 1) || (options.hY == 2 && (options.vY == 1 || options.vY == 2));
+    if (!known || (options.grey && (options.tiff || options.hY != 1 || options.vY != 1)))
+        return kBadSampling;
+    if (options.restartInterval < 0 || options.restartInterval > 0xFFFF)
+        return kBadStream;
     Job job;
     if (!job.Running())
         return kBusy;
@@ -474,7 +513,10 @@ int Encode(const Image& image, int quality, int type, ByteSink& sink)
     if (!planMemory)
         return kNoMemory;
     Plan& p = *planMemory.As<Plan>();
-    p.hY = p.vY = IsSubsampledType(type) ? 2 : 1;
+    p.hY = options.hY;
+    p.vY = options.vY;
+    p.grey = options.grey;
+    p.restart = options.restartInterval;
     p.mcuW = 8 * p.hY;
     p.mcuH = 8 * p.vY;
     ScaleQuant(kLumaQuant, quality, p.quant[0]);
@@ -491,7 +533,7 @@ int Encode(const Image& image, int quality, int type, ByteSink& sink)
     if (!headerMemory)
         return kNoMemory;
     Header& header = *new (headerMemory.As()) Header;
-    if (!IsTiffType(type)) {
+    if (!options.tiff) {
         JfifHeader(image, p, header);
         header.SendTo(sink);
         int result = EncodeScan(image, p, sink);

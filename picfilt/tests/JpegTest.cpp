@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "Fixtures.h"
+#include "Jpeg.h"
 #include "testkit/Judge.h"
 
 using namespace fixtures;
@@ -300,4 +302,84 @@ TEST(Jpeg, RestartIntervalsDecode)
         Image refused(other.c_str(), 0);
         EXPECT_EQ(0, refused.width) << format;
     }
+}
+
+// Entropy data of two or three bytes is enough when no needed bit is missing.
+TEST(Jpeg, TinyFilesOfOurOwnLoad)
+{
+    testkit::TempDir dir;
+    Image grey(24, 8, 8, 0), white(24, 1, 1, 0);
+    std::memset(grey.pixels, 128, std::size_t(grey.height) * grey.stride);
+    std::memset(white.pixels, 255, 3);
+    for (Image* image : {&grey, &white}) {
+        std::string path = dir.File("tiny.jpg");
+        ASSERT_EQ(0, image->Write_JPEG(path.c_str(), nullptr, 50, 1));
+        EXPECT_LE(testkit::ReadFile(path).size(), 635u + 3 + 2);
+        Image back(path.c_str(), 0);
+        ASSERT_EQ(image->width, back.width);
+        EXPECT_LE(MaxDifference(Rgb(back), Rgb(*image)), 1);
+    }
+}
+
+// Quantization tables defined one segment each, table 1 first: table 0 does not overwrite it.
+TEST(Jpeg, TablesInSeparateSegmentsKeepTheirNumbers)
+{
+    testkit::TempDir dir;
+    Image image = ProofImage(0);
+    std::string path = dir.File("one.jpg");
+    ASSERT_EQ(0, image.Write_JPEG(path.c_str(), nullptr, 50, 1));
+    std::string file = testkit::ReadFile(path);
+    const std::size_t dqt = 48;
+    ASSERT_EQ(Bytes({0xFF, 0xDB, 0, 0x84, 0}), file.substr(dqt, 5));
+    std::string table0 = file.substr(dqt + 4, 65), table1 = file.substr(dqt + 4 + 65, 65);
+    std::string segment = Bytes({0xFF, 0xDB, 0, 0x43});
+    std::string split = file.substr(0, dqt) + segment + table1 + segment + table0 + file.substr(dqt + 134);
+    std::string other = dir.Write("split.jpg", split);
+    Image a(path.c_str(), 0), b(other.c_str(), 0);
+    ASSERT_EQ(37, b.width);
+    EXPECT_EQ(Rgb(a), Rgb(b));
+}
+
+// The encoder's forms that no export reaches: 4:2:2, Y alone, restart intervals, in both
+// containers. Each decodes here and, for JFIF, in ImageMagick to within 4 levels of ours.
+TEST(Jpeg, EncoderOptions)
+{
+    testkit::TempDir dir;
+    std::string source = dir.File("rose.bmp");
+    ASSERT_TRUE(Convert("rose: bmp3:" + Host(source)));
+    Image rose(source.c_str(), 0);
+    struct Collect final : picfilt::jpeg::ByteSink {
+        std::string bytes;
+        void Bytes(const void* d, std::size_t n) override { bytes.append(static_cast<const char*>(d), n); }
+    };
+    struct Case {
+        const char* name;
+        picfilt::jpeg::EncodeOptions options;
+        WORD bits;
+    };
+    const Case cases[] = {
+        {"4:2:2", {false, 2, 1, false, 0}, 24},
+        {"grey", {false, 1, 1, true, 0}, 8},
+        {"restart every MCU", {false, 1, 1, false, 1}, 24},
+        {"restart every 7, 4:2:0", {false, 2, 2, false, 7}, 24},
+        {"TIFF with restarts", {true, 2, 2, false, 3}, 24},
+    };
+    for (const Case& c : cases) {
+        Collect out;
+        ASSERT_EQ(0, picfilt::jpeg::Encode(rose, 30, c.options, out)) << c.name;
+        std::string path = dir.Write(c.options.tiff ? "o.tif" : "o.jpg", out.bytes);
+        if (c.options.restartInterval) {
+            EXPECT_NE(std::string::npos, out.bytes.find("\xFF\xD1")) << c.name;
+        }
+        Image back(path.c_str(), 0);
+        ASSERT_EQ(70, back.width) << c.name;
+        EXPECT_EQ(c.bits, back.bits) << c.name;
+        if (!c.options.tiff) {
+            std::string reference = MagickRgb(dir, path, "-define jpeg:fancy-upsampling=off");
+            EXPECT_LE(MaxDifference(Rgb(back), reference), 4) << c.name;
+        }
+    }
+    Collect refused;
+    EXPECT_GT(0, picfilt::jpeg::Encode(rose, 30, {true, 1, 1, true, 0}, refused));
+    EXPECT_GT(0, picfilt::jpeg::Encode(rose, 30, {false, 4, 1, false, 0}, refused));
 }
