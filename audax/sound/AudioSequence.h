@@ -144,6 +144,9 @@ private:
     using CacheList = std::list<std::unique_ptr<CDataBlock>>;
 
     CWaveFile* CurrentFile() const;
+    // Bytes of one frame of the sound itself: its own format's, also while a conversion has not
+    // yet committed the working copy that holds it.
+    unsigned FrameSize() const { return m_pFormat->wf.nBlockAlign; }
     // Fills the block from wherever it lives, with no side effect.
     Source Fetch(CDataBlock& block) const;
     void CopyIntoWorkCopy(const CDataBlock& block);

@@ -15,7 +15,7 @@ CAudioSequence::Source CAudioSequence::Fetch(CDataBlock& block) const
             }
         }
     }
-    const unsigned align = GetBlockAlign();
+    const unsigned align = FrameSize();
     const uint64_t start = uint64_t(index) * m_nBlockSize;
     const unsigned room = std::min(m_nFramesPerBlock, align ? block.capacity / align : 0);
     block.format = GetBlockFormat();
@@ -58,7 +58,7 @@ void CAudioSequence::CopyIntoWorkCopy(const CDataBlock& block)
 {
     // The working copy refuses a block past its end (it fills without gaps); the block then simply
     // comes from the user's file again next time.
-    const unsigned align = GetBlockAlign();
+    const unsigned align = FrameSize();
     if (CatchFileError(
             [&] { m_pWorkCopy->WriteFrames(block.buffer, block.index * m_nFramesPerBlock, block.length / align); }))
         m_workTable.Mark(1, block.index);
@@ -79,7 +79,7 @@ void CAudioSequence::SaveForUndo(const CDataBlock& block)
     if (block.length == 0 || !NeedsUndoSave(block.index))
         return;
     // Saved at its first touch only: a later read may already hold changed samples.
-    const unsigned align = GetBlockAlign();
+    const unsigned align = FrameSize();
     if (CatchFileError(
             [&] { m_pUndoFile->WriteFrames(block.buffer, block.index * m_nFramesPerBlock, block.length / align); })) {
         m_undoSaved.Mark(1, block.index);
@@ -104,7 +104,7 @@ int CAudioSequence::WriteBlock(CDataBlock* block)
 {
     CSequenceLock lock(*this);
     const unsigned index = block->index;
-    const unsigned align = GetBlockAlign();
+    const unsigned align = FrameSize();
     const uint64_t end = uint64_t(index) * m_nBlockSize + block->length;
     if (m_bReadOnly)
         ThrowFileError(CFileException::accessDenied, ERROR_ACCESS_DENIED, GetPath());

@@ -7,56 +7,21 @@
 #include "sound/TempNames.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
-constexpr DWORD kCopyPiece = 512 * 1024;
-
-// Copies a whole file; progress steps once a piece. Raises the file exception on any failure.
+// Copies a whole file with the system's own copy, which runs at the speed of the disk. Raises the
+// file exception on failure.
 void CopyWholeFile(const char* from, const char* to, IOperationProgress& progress)
 {
-    // The sequence holds the source open for writing: share writing so that it may be read.
-    HANDLE source = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-        FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (source == INVALID_HANDLE_VALUE)
-        ThrowOsFileError(GetLastError(), from);
-    HANDLE target = CreateFileA(to, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (target == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        CloseHandle(source);
-        ThrowOsFileError(error, to);
-    }
-    std::vector<char> piece(kCopyPiece);
-    DWORD error = ERROR_SUCCESS;
-    const char* failed = nullptr;
-    progress.Begin((GetFileSize(source, nullptr) + kCopyPiece - 1) / kCopyPiece);
-    for (;;) {
-        DWORD got = 0, written = 0;
-        if (!ReadFile(source, piece.data(), kCopyPiece, &got, nullptr)) {
-            error = GetLastError();
-            failed = from;
-            break;
-        }
-        if (got == 0)
-            break;
-        if (!WriteFile(target, piece.data(), got, &written, nullptr) || written != got) {
-            error = GetLastError();
-            failed = to;
-            break;
-        }
-        progress.Step();
-        // The copy runs to its end: a copy cut short must never pass for the saved file.
-        progress.Pump();
-    }
+    progress.Begin(1);
+    const BOOL copied = CopyFileA(from, to, FALSE);
+    const DWORD error = GetLastError();
+    progress.Step();
+    progress.Pump();
     progress.End();
-    CloseHandle(source);
-    if (!CloseHandle(target) && !failed) {
-        error = GetLastError();
-        failed = to;
-    }
-    if (failed)
-        ThrowOsFileError(error, failed);
+    if (!copied)
+        ThrowOsFileError(error, to);
 }
 
 } // namespace
@@ -80,7 +45,7 @@ BOOL CAudioSequence::Save(IOperationProgress& progress)
 
 bool CAudioSequence::WriteBack(IOperationProgress& progress)
 {
-    const uint32_t length = GetFrameCount() * GetBlockAlign();
+    const uint32_t length = GetDataLength();
     const PCMWAVEFORMAT format = *m_pFormat;
     const uint16_t fileAlign = m_pOriginal->GetBlockAlign();
     const uint32_t fileLength = m_pOriginal->GetDataLength();
@@ -99,7 +64,7 @@ bool CAudioSequence::WriteBack(IOperationProgress& progress)
         if (!m_pOriginal->IsOpen())
             m_pOriginal->OpenFile();
         *m_pOriginal->GetFormat() = format;
-        m_pOriginal->SetBlockAlign(fileAlign);
+        m_pOriginal->SetTransferAlign(fileAlign);
         m_pOriginal->SetDataLength(fileLength);
         Fail(failure);
     }
@@ -110,7 +75,7 @@ void CAudioSequence::SaveBlocks(uint32_t length, IOperationProgress& progress)
 {
     const unsigned align = m_pFormat->wf.nBlockAlign;
     // The file takes the sound's frame size now; a conversion changed only the working copy's.
-    m_pOriginal->SetBlockAlign(uint16_t(align));
+    m_pOriginal->SetTransferAlign(uint16_t(align));
     m_pOriginal->m_bNoGaps = 0;
     CDataBlock block(0, GetBlockFormat(), m_nBlockSize, nullptr);
     // Only what changed since the last save: the file already holds every other block.
@@ -168,15 +133,30 @@ BOOL CAudioSequence::SaveAs(const CString& newPath, IOperationProgress& progress
         return FALSE;
     };
 
+    // The system's copy needs the file without this sequence's lock against writers; it is taken
+    // again at once, before anything can depend on it.
+    // Reopening reads the header from disk: what only memory holds (a conversion's new format, a
+    // length) is put back.
     SoundFailure failure;
-    if (!CatchFileError([&] { CopyWholeFile(previous->GetPath(), part, progress); }, &failure))
+    const PCMWAVEFORMAT format = *previous->GetFormat();
+    const uint16_t align = previous->GetBlockAlign();
+    const uint32_t length = previous->GetDataLength();
+    previous->Close();
+    const bool copied = CatchFileError([&] { CopyWholeFile(previous->GetPath(), part, progress); }, &failure);
+    const bool reopened = previous->OpenFile();
+    *previous->GetFormat() = format;
+    previous->SetTransferAlign(align);
+    previous->SetDataLength(length);
+    if (copied && !reopened)
+        failure = SoundFailure::Of(CFileException::sharingViolation, previous->GetPath());
+    if (!copied || !reopened)
         return giveUp(failure);
     m_pOriginal = std::make_unique<CWaveFile>(part, nullptr);
     if (!m_pOriginal->OpenFile())
         return giveUp(SoundFailure::Of(CFileException::invalidFile, part));
     // The copy holds the old file's samples: its length is the old file's, whatever followed them.
     *m_pOriginal->GetFormat() = *previous->GetFormat();
-    m_pOriginal->SetBlockAlign(previous->GetBlockAlign());
+    m_pOriginal->SetTransferAlign(previous->GetBlockAlign());
     m_pOriginal->SetDataLength(previous->GetDataLength());
     m_pFormat = m_pOriginal->GetFormat();
     // A read-only sound is copied as it stands; it can hold no edits to write.

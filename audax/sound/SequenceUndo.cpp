@@ -73,7 +73,7 @@ UndoResult CAudioSequence::Undo(IOperationProgress& progress)
 
 bool CAudioSequence::ReplayUndo(IOperationProgress& progress, UndoResult* result)
 {
-    const unsigned align = GetBlockAlign();
+    const unsigned align = FrameSize();
     unsigned saved = 0;
     for (unsigned k = m_undoSaved.NextMarked(0); k < m_undoSaved.GetCount(); k = m_undoSaved.NextMarked(k + 1))
         ++saved;

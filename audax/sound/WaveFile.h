@@ -63,6 +63,9 @@ public:
     void SetAvgBytesPerSec(uint32_t rate) { m_format.wf.nAvgBytesPerSec = rate; }
     virtual uint16_t GetBlockAlign() const { return m_nBlockAlign; }
     virtual void SetBlockAlign(uint16_t align);
+    // Only the frame size the transfers use, leaving the format record as it is: after a
+    // conversion the file still holds frames of its old size until Save.
+    void SetTransferAlign(uint16_t align) { m_nBlockAlign = align; }
 
     // Re-reads the "fmt " chunk's first 16 bytes; 1 on success.
     int ReadFormat();

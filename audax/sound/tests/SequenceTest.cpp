@@ -2,6 +2,9 @@
 #include "SequenceHelpers.h"
 #include "WaveFixtures.h"
 
+#include "testkit/HostPath.h"
+#include "testkit/Judge.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -314,4 +317,40 @@ TEST(AudioSequence, SaveAsOntoAnotherSpellingOfItsOwnFileSavesInPlaceAndKeepsIt)
     sequence->Close();
     ASSERT_TRUE(FileExists(path)) << "closing deleted the file the user saved to";
     EXPECT_EQ(DecodedBySox(path), Noise(kBlock, 4));
+}
+
+TEST(AudioSequence, AConvertedSoundSavesAsWithItsNewFormat)
+{
+    for (bool saveAs : {false, true}) {
+        SequenceBench bench;
+        std::string stereo = Noise(kBlock * 3, 40); // 16-bit stereo
+        std::string path = bench.dir.Write("c.wav", Pcm(2, 22050, 16, stereo));
+        auto sequence = bench.Open(path, kBlock, 2, true);
+        // Stereo to mono the way the conversion runs: the left channel of each frame, block by
+        // block into the working copy, then the new format in memory and in the copy's header.
+        sequence->m_pWorkCopy->m_bWholeCopy = 1;
+        sequence->m_pWorkCopy->m_bNoGaps = 0;
+        std::string mono;
+        for (size_t frame = 0; frame < stereo.size() / 4; ++frame)
+            mono += stereo.substr(frame * 4, 2);
+        sequence->SetChannels(1);
+        sequence->SetBlockAlign(2);
+        sequence->SetAvgBytesPerSec(22050 * 2);
+        for (unsigned k = 0; k * kBlock < mono.size(); ++k)
+            WriteBytes(*sequence, k, mono.substr(k * kBlock, kBlock));
+        sequence->SetLength(0, unsigned(mono.size()));
+        CWaveFile* target = sequence->GetTargetFile();
+        target->WriteFormat(sequence->m_pFormat);
+        ASSERT_TRUE(sequence->CommitFile(target));
+        sequence->UpdateCachedFormats();
+        ASSERT_EQ(ReadSound(*sequence), mono);
+
+        CQuietProgress progress;
+        std::string saved = saveAs ? bench.dir.File("mono.wav") : path;
+        ASSERT_TRUE(saveAs ? sequence->SaveAs(saved.c_str(), progress) : sequence->Save(progress)) << saveAs;
+        EXPECT_EQ(DecodedBySox(saved), mono) << saveAs;
+        testkit::JudgeResult channels = testkit::RunJudge("soxi -c " + testkit::Quote(testkit::HostPath(saved)));
+        EXPECT_EQ(channels.output, "1\n") << saveAs;
+        EXPECT_EQ(ReadSound(*sequence), mono) << saveAs;
+    }
 }

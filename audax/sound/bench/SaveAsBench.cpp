@@ -1,0 +1,98 @@
+// Save As of ten minutes of CD audio whose every block has been read (as the waveform worker
+// reads them) and one edited, against cp of the same file. Goal: at most twice cp's time.
+#include "sound/AudioSequence.h"
+#include "sound/TempNames.h"
+
+#include "testkit/HostPath.h"
+#include "testkit/Judge.h"
+#include "testkit/ScratchKey.h"
+#include "testkit/TempDir.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kSeconds = 600;
+constexpr uint32_t kDataBytes = kSeconds * 44100 * 4;
+
+void WriteFixture(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    uint8_t header[44] = {'R', 'I', 'F', 'F'};
+    auto put32 = [&](int at, uint32_t v) { std::memcpy(header + at, &v, 4); };
+    put32(4, 36 + kDataBytes);
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    put32(16, 16);
+    PCMWAVEFORMAT format {{1, 2, 44100, 44100 * 4, 4}, 16};
+    std::memcpy(header + 20, &format, 16);
+    std::memcpy(header + 36, "data", 4);
+    put32(40, kDataBytes);
+    DWORD written = 0;
+    WriteFile(file, header, sizeof header, &written, nullptr);
+    std::vector<uint8_t> piece(1 << 20);
+    for (size_t i = 0; i < piece.size(); ++i)
+        piece[i] = uint8_t(i * 7 + (i >> 9));
+    for (uint32_t left = kDataBytes; left;) {
+        DWORD n = std::min<uint32_t>(left, uint32_t(piece.size()));
+        WriteFile(file, piece.data(), n, &written, nullptr);
+        left -= n;
+    }
+    CloseHandle(file);
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+} // namespace
+
+int main()
+{
+    testkit::ScratchKey key;
+    testkit::TempDir dir;
+    CAppSettings settings(key.Path().c_str());
+    settings.m_strWorkingDirectory = (dir.Path() + "\\").c_str();
+    const std::string source = dir.File("ten minutes.wav");
+    WriteFixture(source);
+
+    // cp's time, measured on its own side of the fence.
+    testkit::JudgeResult cp = testkit::RunJudge("s=$(date +%s%N); cp " + testkit::Quote(testkit::HostPath(source)) + " "
+            + testkit::Quote(testkit::HostPath(dir.File("copy.wav"))) + "; e=$(date +%s%N); echo $(( (e - s) / 1000 ))",
+        600);
+    const double cpSeconds = std::stod(cp.output) / 1e6;
+
+    CAudioSequence sequence(source.c_str(), settings.GetBlockSize(), 16, settings);
+    if (!sequence.Open()
+        || !sequence.OpenAuxFile(
+            ReserveTempName(settings.GetWorkingDirectory(), source.c_str(), "WRK"), kWorkCopy, sequence.m_pFormat)) {
+        std::printf("could not open the fixture\n");
+        return 1;
+    }
+    CDataBlock block(0, CBlockFormat(), sequence.m_nBlockSize, nullptr);
+    for (unsigned k = 0; k <= sequence.GetLastBlockIndex(); ++k) {
+        block.index = k;
+        sequence.ReadBlock(&block);
+    }
+    block.index = 3;
+    sequence.ReadBlock(&block);
+    std::memset(block.buffer, 0, block.length);
+    sequence.WriteBlock(&block);
+
+    CQuietProgress progress;
+    const auto start = std::chrono::steady_clock::now();
+    const BOOL saved = sequence.SaveAs(dir.File("saved as.wav").c_str(), progress);
+    const double ours = Seconds(start);
+    sequence.CloseAuxFile(kWorkCopy);
+    sequence.Close();
+
+    const double ratio = ours / cpSeconds;
+    const bool met = saved && ratio <= 2.0;
+    std::printf(
+        "%-40s %13.3fs %13.3fs %8.2f %10s\n", "Save As of 10 min CD audio, vs cp", ours, cpSeconds, ratio, "<= 2.00");
+    return met ? 0 : 1;
+}
