@@ -1,5 +1,6 @@
 // Save As of ten minutes of CD audio whose every block has been read (as the waveform worker
-// reads them) and one edited, against cp of the same file. Goal: at most twice cp's time.
+// reads them) and one edited, against cp of the same file. Goal: at most twice cp's time. Each
+// side is timed three times and its best run counts.
 #include "sound/AudioSequence.h"
 #include "sound/TempNames.h"
 
@@ -61,34 +62,42 @@ int main()
     WriteFixture(source);
 
     // cp's time, measured on its own side of the fence.
-    testkit::JudgeResult cp = testkit::RunJudge("s=$(date +%s%N); cp " + testkit::Quote(testkit::HostPath(source)) + " "
-            + testkit::Quote(testkit::HostPath(dir.File("copy.wav"))) + "; e=$(date +%s%N); echo $(( (e - s) / 1000 ))",
-        600);
-    const double cpSeconds = std::stod(cp.output) / 1e6;
-
-    CAudioSequence sequence(source.c_str(), settings.GetBlockSize(), 16, settings);
-    if (!sequence.Open()
-        || !sequence.OpenAuxFile(
-            ReserveTempName(settings.GetWorkingDirectory(), source.c_str(), "WRK"), kWorkCopy, sequence.m_pFormat)) {
-        std::printf("could not open the fixture\n");
-        return 1;
+    double cpSeconds = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        testkit::JudgeResult cp = testkit::RunJudge("s=$(date +%s%N); cp " + testkit::Quote(testkit::HostPath(source))
+                + " " + testkit::Quote(testkit::HostPath(dir.File("copy.wav")))
+                + "; e=$(date +%s%N); echo $(( (e - s) / 1000 ))",
+            600);
+        cpSeconds = std::min(cpSeconds, std::stod(cp.output) / 1e6);
     }
-    CDataBlock block(0, CBlockFormat(), sequence.m_nBlockSize, nullptr);
-    for (unsigned k = 0; k <= sequence.GetLastBlockIndex(); ++k) {
-        block.index = k;
+
+    double ours = 1e9;
+    BOOL saved = TRUE;
+    for (int run = 0; run < 3; ++run) {
+        CAudioSequence sequence(source.c_str(), settings.GetBlockSize(), 16, settings);
+        if (!sequence.Open()
+            || !sequence.OpenAuxFile(ReserveTempName(settings.GetWorkingDirectory(), source.c_str(), "WRK"), kWorkCopy,
+                sequence.m_pFormat)) {
+            std::printf("could not open the fixture\n");
+            return 1;
+        }
+        CDataBlock block(0, CBlockFormat(), sequence.m_nBlockSize, nullptr);
+        for (unsigned k = 0; k <= sequence.GetLastBlockIndex(); ++k) {
+            block.index = k;
+            sequence.ReadBlock(&block);
+        }
+        block.index = 3;
         sequence.ReadBlock(&block);
-    }
-    block.index = 3;
-    sequence.ReadBlock(&block);
-    std::memset(block.buffer, 0, block.length);
-    sequence.WriteBlock(&block);
+        std::memset(block.buffer, 0, block.length);
+        sequence.WriteBlock(&block);
 
-    CQuietProgress progress;
-    const auto start = std::chrono::steady_clock::now();
-    const BOOL saved = sequence.SaveAs(dir.File("saved as.wav").c_str(), progress);
-    const double ours = Seconds(start);
-    sequence.CloseAuxFile(kWorkCopy);
-    sequence.Close();
+        CQuietProgress progress;
+        const auto start = std::chrono::steady_clock::now();
+        saved = saved && sequence.SaveAs(dir.File("saved as " + std::to_string(run) + ".wav").c_str(), progress);
+        ours = std::min(ours, Seconds(start));
+        sequence.CloseAuxFile(kWorkCopy);
+        sequence.Close();
+    }
 
     const double ratio = ours / cpSeconds;
     const bool met = saved && ratio <= 2.0;
