@@ -144,6 +144,18 @@ int main()
         drive.ReadToc();
     Row("track arrays made by 100 more ReadToc", &drive.GetToc(0)->m_tracks[0] != array, 1, 0.0);
 
+    // A drive set to 8-speed delivers 600 sectors a second, however fast the image reads.
+    optidrv::SetDriveSetting(kLetter, "Speed", "8");
+    std::vector<uint8_t> sectors(10 * 2352);
+    drive.ReadRawSectors(0, 10, sectors.data());
+    const double throttled = Now();
+    for (int lba = 10; lba < 310; lba += 10)
+        drive.ReadRawSectors(lba, 10, sectors.data());
+    const double rate = 300 / ((Now() - throttled) / 1000);
+    optidrv::SetDriveSetting(kLetter, "Speed", "");
+    Row("8-speed reads, sectors/s (vs 600)", rate, 600, 0.9, false);
+    Row("8-speed reads, sectors/s (vs 600, upper)", rate, 600, 1.1);
+
     optidrv::SetStandInSetting("Log", "");
     optidrv::SetDriveSetting(kLetter, "Image", "");
     drive.ReleaseDrive();

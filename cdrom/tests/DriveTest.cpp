@@ -36,7 +36,7 @@ std::vector<CdInfoTrack> CdInfo(const std::string& cue)
     while (std::getline(in, text)) {
         std::smatch m;
         if (std::regex_search(text, m, line))
-            tracks.push_back({std::stoi(m[1]), std::stoi(m[2]), m[3] == "data"});
+            tracks.push_back({std::stoi(m[1]), std::stoi(m[2]), m[3] != "audio"});
     }
     return tracks;
 }
@@ -112,6 +112,42 @@ TEST_P(Drive, TocAgreesWithCdInfoOnAudioMixedAndManyTrackDiscs)
     }
 }
 
+TEST_P(Drive, ReadsAVideoCdAsMode2TracksOfBothForms)
+{
+    const std::string dir = Quote(HostPath(m_disc.Dir().Path()));
+    auto made
+        = RunJudge("cd " + dir + " && ffmpeg -loglevel error -f lavfi -i testsrc=duration=2:size=352x240:rate=29.97"
+                + " -f lavfi -i sine=duration=2 -target ntsc-vcd clip.mpg && "
+                + "vcdimager -t vcd2 -c vcd.cue -b vcd.bin clip.mpg",
+            120);
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string cue = m_disc.Dir().File("vcd.cue");
+    m_disc.Insert(cue);
+    Open();
+    const std::vector<CdInfoTrack> expected = CdInfo(cue);
+    const toc_cl& toc = *m_drive->GetToc(0);
+    ASSERT_EQ(expected.size(), size_t(toc.m_nTracks) + 1);
+    for (int n = 1; n <= toc.m_nTracks; ++n) {
+        EXPECT_EQ(toc.GetTrack(n)->m_start - 150, expected[size_t(n - 1)].lsn) << "track " << n;
+        EXPECT_EQ(toc.GetTrack(n)->m_flags, kTrackData) << "track " << n;
+    }
+    EXPECT_EQ(toc.m_leadOut + 1 - 150, expected.back().lsn);
+    // The file-system track is Mode 2 form 1, the MPEG track form 2.
+    cdSectorInfo info {};
+    ASSERT_EQ(m_drive->GetTrackType(1, &info), 0);
+    EXPECT_EQ(info.type, kTypeMode2);
+    EXPECT_EQ(info.form, 0);
+    EXPECT_EQ(info.size, 2056u);
+    ASSERT_EQ(m_drive->GetTrackType(2, &info), 0);
+    EXPECT_EQ(info.type, kTypeMode2);
+    EXPECT_EQ(info.form, kForm2);
+    EXPECT_EQ(info.size, 2332u);
+    // Two data tracks of one type are 150 frames apart.
+    int gap = 0;
+    ASSERT_EQ(m_drive->GetTrackGap(1, &gap), 0);
+    EXPECT_EQ(gap, 150);
+}
+
 TEST_P(Drive, ProbesMode2FormsOnceAndMeasuresPregapsByPlaying)
 {
     m_disc.Insert(m_disc.MakeDisc({{"MODE2/2352", 300}, {"AUDIO", 300, 150}, {"AUDIO", 300}, {"AUDIO", 300, 75}}));
@@ -138,10 +174,11 @@ TEST_P(Drive, ProbesMode2FormsOnceAndMeasuresPregapsByPlaying)
     const int plays = m_disc.Requests("0E");
     ASSERT_EQ(m_drive->GetTrackPlayLength(3, &length), 0);
     EXPECT_EQ(m_disc.Requests("0E"), plays) << "a cached play length plays nothing";
-    // The data track before an audio one: the pregap of 2 s is measured as 150.
+    // An audio track's gap is what its play length leaves of it.
     ASSERT_EQ(m_drive->GetTrackGap(2, &gap), 0);
     EXPECT_EQ(gap, 0);
-    m_drive->GetToc(0)->GetTrack(1)->m_playLength = 0;
+    ASSERT_EQ(m_drive->GetTrackGap(3, &gap), 0);
+    EXPECT_EQ(gap, 75);
 }
 
 TEST_P(Drive, ExtractsWhatBchunkAndSoxMake)
@@ -151,6 +188,7 @@ TEST_P(Drive, ExtractsWhatBchunkAndSoxMake)
     Open();
     auto split = RunJudge("cd " + Quote(HostPath(m_disc.Dir().Path())) + " && bchunk disc.bin disc.cue bchunk_");
     ASSERT_EQ(split.exitCode, 0) << split.output;
+    // Track 2's pregap of 2 s is measured as 150 frames.
     int length = 0;
     ASSERT_EQ(m_drive->GetTrackPlayLength(1, &length), 0);
     EXPECT_EQ(length, 230);

@@ -215,3 +215,27 @@ TEST_F(StandIn, PlaysWithIndexZeroInPregapsPausesThenStopsAndLocksBlockOnlyEject
     Send(b.get(), kDeviceStatus, status, false);
     EXPECT_TRUE(status.deviceStatus & kStatusNoDisc);
 }
+
+TEST_F(StandIn, ALetterWithoutImageServesItsVolumeAsADataDisc)
+{
+    SetDriveSetting('P', "Image", "");
+    m_dir.Write("files/photos/one.jpg", std::string(5000, 'x'));
+    DevicePtr d = Open("\\\\.\\OPTIDRV");
+    ASSERT_TRUE(d);
+    DeviceStatusPacket status {kP};
+    ASSERT_EQ(Send(d.get(), kDeviceStatus, status, false), 0u);
+    EXPECT_FALSE(status.deviceStatus & kStatusNoDisc);
+    DiscInfoPacket disc {kP};
+    ASSERT_EQ(Send(d.get(), kDiscInfo, disc, false), 0u);
+    EXPECT_EQ(disc.lastTrack & 0xFF, 1u);
+    TrackInfoPacket track {kP, 1};
+    ASSERT_EQ(Send(d.get(), kTrackInfo, track, false), 0u);
+    EXPECT_EQ(track.control & kControlData, kControlData);
+    std::vector<uint8_t> buffer(2048, 0xEE);
+    ReadSectorsPacket read {kP, 0, 16, uint32_t(uintptr_t(buffer.data())), 1, 2048, 0};
+    EXPECT_EQ(Send(d.get(), kReadSectors, read, false), 0u);
+    SetDriveSetting('P', "Tray", "Open");
+    status = {kP};
+    Send(d.get(), kDeviceStatus, status, false);
+    EXPECT_TRUE(status.deviceStatus & kStatusNoDisc);
+}
