@@ -184,11 +184,24 @@ int CAudioSequence::CommitFile(CWaveFile* file)
 {
     CSequenceLock lock(*this);
     SoundFailure failure;
-    if (!file || !CatchFileError([&] { file->CommitChunksAt(file->GetDataLength()); }, &failure)) {
+    const uint32_t length = file ? file->GetDataLength() : 0;
+    if (!file || !CatchFileError([&] { file->CommitChunksAt(length); }, &failure)) {
         Fail(failure.Failed() ? failure : SoundFailure::Of(CFileException::generic, GetPath()));
         return 0;
     }
-    return file->ReadFormat() && file->FindData();
+    const int found = file->ReadFormat() && file->FindData();
+    // A working copy may hold only the first blocks of a longer sound; reading its header back
+    // cuts the length to what it holds, but the sound is as long as it was just committed.
+    file->SetDataLength(length);
+    return found;
+}
+
+int CAudioSequence::CommitTarget()
+{
+    CSequenceLock lock(*this);
+    CWaveFile* target = GetTargetFile();
+    target->SetDataLength(std::max(target->GetDataLength(), GetDataLength()));
+    return CommitFile(target);
 }
 
 void CAudioSequence::UpdateCachedFormats()

@@ -81,6 +81,10 @@ public:
     // callers' SeekData names too) and reads its header again; 0 on failure (GetLastFailure). The
     // end is taken under the mutex: another reader cannot move it in between.
     int CommitFile(CWaveFile* file);
+    // Commits the target file after an edit that may have lengthened the sound (a paste, a
+    // recording): at the larger of what the target holds and the sound's length before, so that a
+    // working copy holding only the first blocks never cuts the sound. 0 on failure.
+    int CommitTarget();
     void UpdateCachedFormats();
 
     unsigned GetLastBlockIndex() const;

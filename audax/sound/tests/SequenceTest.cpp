@@ -354,3 +354,40 @@ TEST(AudioSequence, AConvertedSoundSavesAsWithItsNewFormat)
         EXPECT_EQ(ReadSound(*sequence), mono) << saveAs;
     }
 }
+
+TEST(AudioSequence, CommittingAnEditNeverShortensTheSound)
+{
+    SequenceBench bench;
+    std::string samples = Noise(kBlock * 6, 50);
+    std::string path = bench.dir.Write("long.wav", Pcm(2, 22050, 16, samples));
+    auto sequence = bench.Open(path, kBlock, 2, true);
+    // A short paste near the start: the working copy holds one block of a six-block sound.
+    WriteBytes(*sequence, 0, std::string(kBlock, '\x10'));
+    ASSERT_TRUE(sequence->CommitTarget());
+    EXPECT_EQ(sequence->GetDataLength(), samples.size());
+    std::string expected = std::string(kBlock, '\x10') + samples.substr(kBlock);
+    EXPECT_EQ(ReadSound(*sequence), expected);
+    CQuietProgress progress;
+    ASSERT_TRUE(sequence->Save(progress));
+    EXPECT_EQ(DecodedBySox(path), expected);
+}
+
+TEST(AudioSequence, OpensReadOnlyWhatItMayNotWrite)
+{
+    SequenceBench bench;
+    std::string flagged = bench.dir.Write("flagged.wav", Pcm(1, 8000, 8, "abcd"));
+    SetFileAttributesA(flagged.c_str(), FILE_ATTRIBUTE_READONLY);
+    std::string held = bench.dir.Write("held.wav", Pcm(1, 8000, 8, "efgh"));
+    // Another program reading it and denying writers.
+    HANDLE other = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    for (const std::string& path : {flagged, held}) {
+        auto sequence = bench.Open(path, kBlock, 2, false);
+        ASSERT_TRUE(sequence) << path;
+        EXPECT_TRUE(sequence->m_bReadOnly) << path;
+        CQuietProgress progress;
+        EXPECT_FALSE(sequence->Save(progress)) << path;
+    }
+    CloseHandle(other);
+    SetFileAttributesA(flagged.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadFile(held), Pcm(1, 8000, 8, "efgh"));
+}
