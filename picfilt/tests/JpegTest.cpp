@@ -6,6 +6,8 @@
 
 #include "Fixtures.h"
 #include "Jpeg.h"
+#include "JpegJob.h"
+#include "JpegTables.h"
 #include "testkit/Judge.h"
 
 using namespace fixtures;
@@ -382,4 +384,106 @@ TEST(Jpeg, EncoderOptions)
     Collect refused;
     EXPECT_GT(0, picfilt::jpeg::Encode(rose, 30, {true, 1, 1, true, 0}, refused));
     EXPECT_GT(0, picfilt::jpeg::Encode(rose, 30, {false, 4, 1, false, 0}, refused));
+}
+
+// The start checks of a job, each fault refused with its own code, the first in order winning.
+TEST(Jpeg, StartChecks)
+{
+    using namespace picfilt::jpeg;
+    static const BYTE zeros[64] = {};
+    auto writer = [](void*, BYTE**, int, unsigned*, int) { return 0; };
+    auto reader = [](void*, BYTE**, int, unsigned*, short*) { return 0; };
+    JpegParams base;
+    JpgDefaultParams(&base);
+    base.width = 100;
+    base.height = 50;
+    base.bandBytes = 100 * 3 * 8;
+    base.writeSink = writer;
+    base.readSource = reader;
+    for (int c = 0; c < 3; ++c) {
+        base.quantTables[c] = c ? kChromaQuant : kLumaQuant;
+        base.dcTables[c] = c ? kChromaDc : kLumaDc;
+        base.acTables[c] = c ? kChromaAc : kLumaAc;
+    }
+    struct Case {
+        const char* name;
+        void (*change)(JpegParams&);
+        bool running, compress;
+        int result;
+    };
+    const Case cases[] = {
+        {"defaults with a size", [](JpegParams&) {}, false, true, 0},
+        {"decompression", [](JpegParams&) {}, false, false, 0},
+        {"a job runs", [](JpegParams&) {}, true, true, -31},
+        {"no sink", [](JpegParams& p) { p.writeSink = nullptr; }, false, true, -53},
+        {"no source", [](JpegParams& p) { p.readSource = nullptr; }, false, false, -53},
+        {"container 3", [](JpegParams& p) { p.container = 3; }, false, true, -9},
+        {"factor 3", [](JpegParams& p) { p.hSamp[0] = 3; }, false, true, -48},
+        {"2,2,1 by 2,1,1",
+            [](JpegParams& p) {
+                p.hSamp[0] = p.hSamp[1] = 2;
+                p.vSamp[0] = 2;
+            },
+            false, true, -48},
+        {"4:4:0",
+            [](JpegParams& p) {
+                p.hSamp[0] = 1;
+                p.vSamp[0] = 2;
+            },
+            false, false, -48},
+        {"pixel class 3", [](JpegParams& p) { p.pixelClass = 3; }, false, true, -40},
+        {"no bits", [](JpegParams& p) { p.sampleBits[0] = p.sampleBits[1] = p.sampleBits[2] = 0; }, false, true, -41},
+        {"format 1 passes",
+            [](JpegParams& p) {
+                p.sampleBits[0] = p.sampleBits[1] = p.sampleBits[2] = 5;
+                p.samplePad[2] = 1;
+            },
+            false, true, 0},
+        {"unknown format", [](JpegParams& p) { p.sampleBits[0] = 7; }, false, true, -41},
+        {"layout 2", [](JpegParams& p) { p.layout = 2; }, false, true, -38},
+        {"grey, any factors",
+            [](JpegParams& p) {
+                p.layout = 1;
+                p.hSamp[0] = 2;
+                p.vSamp[0] = 2;
+            },
+            false, false, 0},
+        {"width 0", [](JpegParams& p) { p.width = 0; }, false, true, -44},
+        {"tile of 20 with 16-pixel MCUs", [](JpegParams& p) { p.tileWidth = 20; }, false, true, -45},
+        {"tile of 32", [](JpegParams& p) { p.tileWidth = 32; }, false, true, 0},
+        {"band below an MCU",
+            [](JpegParams& p) {
+                p.bandWidth = 8;
+                p.bandHeight = 8;
+            },
+            false, true, -46},
+        {"budget below an MCU row", [](JpegParams& p) { p.bandBytes = 100; }, false, true, -46},
+        {"quality 0", [](JpegParams& p) { p.quality = 0; }, false, true, -36},
+        {"no quantization", [](JpegParams& p) { p.quantTables[1] = nullptr; }, false, false, -49},
+        {"zero quantization", [](JpegParams& p) { p.quantTables[2] = zeros; }, false, false, -49},
+        {"no DC table", [](JpegParams& p) { p.dcTables[0] = nullptr; }, false, false, -50},
+        {"no AC table", [](JpegParams& p) { p.acTables[2] = nullptr; }, false, false, -51},
+    };
+    for (const Case& c : cases) {
+        JpegParams p = base;
+        c.change(p);
+        EXPECT_EQ(c.result, CheckStart(p, c.compress, c.running)) << c.name;
+    }
+    // Three components on K.2 share one table; equal contents count as one.
+    BYTE copy[64];
+    std::memcpy(copy, kChromaQuant, 64);
+    const BYTE* tables[3] = {kChromaQuant, kChromaQuant, copy};
+    int index[3];
+    EXPECT_EQ(1, NumberTables(tables, 3, 0, index));
+    const BYTE* three[3] = {kLumaDc, kChromaDc, zeros};
+    EXPECT_EQ(3, NumberTables(three, 3, 1, index));
+    EXPECT_EQ(-32, NumberTables(three, 3, 5, index));
+    // Quality 50 gives the tables themselves, 1 makes every entry 2, 255 turns 50 and more into 255.
+    BYTE scaled[64];
+    ScaleQuant(kLumaQuant, 50, scaled);
+    EXPECT_EQ(kLumaQuant[kZigZag[10]], scaled[10]);
+    ScaleQuant(kLumaQuant, 1, scaled);
+    EXPECT_EQ(2, scaled[63]);
+    ScaleQuant(kLumaQuant, 255, scaled);
+    EXPECT_EQ(255, scaled[63]);
 }
