@@ -213,12 +213,16 @@ XB_TAG* XB_CALL xbSelectedTag(XB_TABLE* handle)
 
 int XB_CALL xbSeekLength(XB_TABLE* handle, const char* key, int length)
 {
+    // Callers tell a failure from "not found" by -1 alone.
     Table* table = LiveTable(handle);
     if (!table)
-        return XB_ERR_ARGUMENT;
-    if (!key || length < 0)
-        return table->Fail(XB_ERR_ARGUMENT);
-    return Guarded(ContextOf(table), XB_ERR_MEMORY, [&] { return table->Seek(key, static_cast<size_t>(length)); });
+        return XB_SEEK_ERROR;
+    if (!key || length < 0) {
+        table->Fail(XB_ERR_ARGUMENT);
+        return XB_SEEK_ERROR;
+    }
+    int rc = Guarded(ContextOf(table), XB_ERR_MEMORY, [&] { return table->Seek(key, static_cast<size_t>(length)); });
+    return rc < 0 ? XB_SEEK_ERROR : rc;
 }
 
 int XB_CALL xbSeek(XB_TABLE* handle, const char* key)

@@ -174,6 +174,9 @@ TEST(Index, AFieldServesAsATagWhenNoIndexIsOpen)
     TestContext ctx;
     XB_TABLE* t = xbOpenTable(ctx.Get(), path.c_str());
     ASSERT_NE(t, nullptr);
+    EXPECT_EQ(xbSeek(t, "123001"), XB_SEEK_ERROR) << "no tag is selected";
+    EXPECT_EQ(ctx.Error(), XB_ERR_TAG);
+    ctx.Clear();
     XB_TAG* tag = xbTagByName(t, "mpfile");
     ASSERT_NE(tag, nullptr);
     EXPECT_EQ(xbTagByName(t, "MPFILE"), tag);

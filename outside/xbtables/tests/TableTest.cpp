@@ -121,6 +121,7 @@ TEST(Table, ContextErrorsAndStaleHandles)
     EXPECT_EQ(xbRecordCount(t), XB_ERR_ARGUMENT);
     EXPECT_EQ(xbFieldText(file), nullptr);
     EXPECT_EQ(xbSkip(t, 1), XB_ERR_ARGUMENT);
+    EXPECT_EQ(xbSeek(t, "123000"), XB_SEEK_ERROR);
 
     // Closing everything leaves a context that can be used again.
     ASSERT_NE(xbOpenTable(ctx.Get(), f.path.c_str()), nullptr);

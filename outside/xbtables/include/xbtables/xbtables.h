@@ -51,6 +51,8 @@ extern "C" {
 #define XB_BOF 1 /* moved back past the first record: positioned on the first */
 #define XB_AFTER 2 /* key not found: positioned on the next key in tag order */
 #define XB_EOF 3 /* past the last record (or the table is empty): the record buffer is blank */
+/* What xbSeek and xbSeekLength return for any failure; the context holds its code. */
+#define XB_SEEK_ERROR -1
 
 /* Error codes (negative). */
 #define XB_ERR_ARGUMENT -10 /* a null or stale handle, or an argument out of range */
@@ -137,7 +139,7 @@ XB_API int XB_CALL xbSelectTag(XB_TABLE* table, XB_TAG* tag);
 /* 12: the selected tag, or null. */
 XB_API XB_TAG* XB_CALL xbSelectedTag(XB_TABLE* table);
 /* 13: seeks the zero-terminated key in the selected tag (a shorter key matches the keys that begin
- * with it). XB_OK: on the first matching record; XB_AFTER or XB_EOF: not found; negative: error. */
+ * with it). XB_OK: on the first matching record; XB_AFTER or XB_EOF: not found; XB_SEEK_ERROR. */
 XB_API int XB_CALL xbSeek(XB_TABLE* table, const char* key);
 /* 14: the field by its 1-based number in table order; null when out of range. */
 XB_API XB_FIELD* XB_CALL xbFieldByNumber(XB_TABLE* table, int number);
