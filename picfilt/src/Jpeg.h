@@ -34,6 +34,7 @@ struct EncodeOptions {
     int hY = 1, vY = 1;
     bool grey = false;
     int restartInterval = 0;
+    int tileWidth = 0, tileHeight = 0; // TIFF only; 0: one tile
 };
 
 // Encodes a 24-bit image (any flags; rows are taken as B, G, R through the shared row helper).

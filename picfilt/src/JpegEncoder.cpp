@@ -5,6 +5,7 @@
 
 #include "Colour.h"
 #include "Jpeg.h"
+#include "JpegJob.h"
 #include "JpegTables.h"
 #include "Platform.h"
 
@@ -204,6 +205,7 @@ void EncodeBlock(std::int16_t* block, ComponentCoder& k, BitWriter& out)
 // Everything an encode needs beyond the image, worked out once.
 struct Plan {
     int hY, vY; // luminance sampling; chroma is 1 x 1
+    int tileW, tileH; // as the TIFF header names them
     bool grey;
     int restart;
     int mcuW, mcuH;
@@ -213,12 +215,14 @@ struct Plan {
     ColourTables colour;
 };
 
-// The entropy-coded data of the whole image, one MCU row of B, G, R rows at a time.
-int EncodeScan(const Image& image, Plan& p, ByteSink& sink)
+// The entropy-coded data of one tile, the image region of tileW x tileH pixels at (left, top), one
+// MCU row of B, G, R rows at a time. Past the image's right edge its last pixel is repeated, past
+// its bottom its last row.
+int EncodeScan(const Image& image, Plan& p, ByteSink& sink, int left, int top, int tileW, int tileH)
 {
-    int paddedW = (image.width + p.mcuW - 1) / p.mcuW * p.mcuW;
-    GlobalBuffer band(std::size_t(paddedW) * 3 * p.mcuH);
-    if (!band)
+    const int paddedW = tileW;
+    GlobalBuffer band(std::size_t(paddedW) * 3 * p.mcuH), line(std::size_t(image.width) * 3);
+    if (!band || !line)
         return kNoMemory;
     BitWriter out(sink);
     ComponentCoder coders[3] = {{p.quantForm[0], &p.dc[0], &p.ac[0]}, {p.quantForm[1], &p.dc[1], &p.ac[1]},
@@ -226,21 +230,18 @@ int EncodeScan(const Image& image, Plan& p, ByteSink& sink)
     const ColourTables& t = p.colour;
     std::int16_t block[64];
     const int share = p.hY * p.vY == 4 ? 2 : p.hY * p.vY == 2 ? 1 : 0;
-    const long mcus = long((image.height + p.mcuH - 1) / p.mcuH) * (paddedW / p.mcuW);
+    const long mcus = long(tileH / p.mcuH) * (paddedW / p.mcuW);
+    const int visible = image.width - left < paddedW ? image.width - left : paddedW;
     long mcu = 0;
     int restarts = 0;
-    for (int y0 = 0; y0 < image.height; y0 += p.mcuH) {
-        // The visible rows, the last pixel of each repeated to the MCU width, the last row repeated
-        // to the MCU height.
+    for (int y0 = top; y0 < top + tileH; y0 += p.mcuH) {
         for (int r = 0; r < p.mcuH; ++r) {
             BYTE* row = band.As() + std::size_t(r) * paddedW * 3;
-            if (y0 + r < image.height) {
-                RowAs(image, WORD(y0 + r), row, Order::Bgr);
-                for (int x = image.width; x < paddedW; ++x)
-                    std::memcpy(row + 3 * x, row + 3 * (image.width - 1), 3);
-            } else {
-                std::memcpy(row, row - std::size_t(paddedW) * 3, std::size_t(paddedW) * 3);
-            }
+            int y = y0 + r < image.height ? y0 + r : image.height - 1;
+            RowAs(image, WORD(y), line.As(), Order::Bgr);
+            std::memcpy(row, line.As() + std::size_t(left) * 3, std::size_t(visible) * 3);
+            for (int x = visible; x < paddedW; ++x)
+                std::memcpy(row + 3 * x, row + 3 * (visible - 1), 3);
         }
         for (int x0 = 0; x0 < paddedW; x0 += p.mcuW, ++mcu) {
             if (p.restart && mcu > 0 && mcu % p.restart == 0 && mcu < mcus) {
@@ -410,7 +411,7 @@ void JfifHeader(const Image& image, const Plan& p, Header& h)
 
 // The TIFF/JPEG dialect, little-endian: one IFD of 24 entries in a fixed order, then the values it
 // points at, then the data of the one tile.
-void TiffHeader(const Image& image, const Plan& p, std::uint32_t dataBytes, Header& h)
+void TiffHeader(const Image& image, const Plan& p, std::uint32_t tiles, Header& h)
 {
     enum : unsigned { kShort = 3, kLong = 4, kRational = 5 };
     const std::uint32_t n = 3, entries = 24, B = 10 + 12 * entries + 4, X = B + 6 + 24, Q = X + 16, D = Q + 68 * n;
@@ -431,10 +432,10 @@ void TiffHeader(const Image& image, const Plan& p, std::uint32_t dataBytes, Head
         {283, kRational, 1, X + 8},
         {284, kShort, 1, 1},
         {296, kShort, 1, 1},
-        {322, kShort, 1, 65535},
-        {323, kShort, 1, 65535},
-        {324, kLong, 1, T},
-        {325, kLong, 1, T + 4},
+        {322, kShort, 1, std::uint32_t(p.tileW)},
+        {323, kShort, 1, std::uint32_t(p.tileH)},
+        {324, kLong, tiles, T},
+        {325, kLong, tiles, T + 4 * tiles},
         {512, kShort, 1, 0},
         {515, kShort, 1, std::uint32_t(p.restart)},
         {519, kLong, n, Q},
@@ -473,8 +474,7 @@ void TiffHeader(const Image& image, const Plan& p, std::uint32_t dataBytes, Head
         h.Le32(A + 4 * n + 178 * i);
     for (std::uint32_t i = 0; i < n; ++i)
         h.Bytes(i ? kChromaAc : kLumaAc, 178);
-    h.Le32(T + 8);
-    h.Le32(dataBytes);
+    // The TileOffsets and TileByteCounts arrays follow at T, then the tiles' data.
 }
 
 } // namespace
@@ -519,6 +519,16 @@ int Encode(const Image& image, int quality, const EncodeOptions& options, ByteSi
     p.restart = options.restartInterval;
     p.mcuW = 8 * p.hY;
     p.mcuH = 8 * p.vY;
+    // One tile unless asked for smaller ones, which are whole MCUs.
+    const int paddedW = (image.width + p.mcuW - 1) / p.mcuW * p.mcuW;
+    const int paddedH = (image.height + p.mcuH - 1) / p.mcuH * p.mcuH;
+    const bool tiled = options.tileWidth && options.tileHeight
+        && (options.tileWidth < image.width || options.tileHeight < image.height);
+    if (tiled && (options.tileWidth % p.mcuW || options.tileHeight % p.mcuH || !options.tiff))
+        return kBadTile;
+    const int tileW = tiled ? options.tileWidth : paddedW, tileH = tiled ? options.tileHeight : paddedH;
+    p.tileW = tiled ? tileW : 65535;
+    p.tileH = tiled ? tileH : 65535;
     ScaleQuant(kLumaQuant, quality, p.quant[0]);
     ScaleQuant(kChromaQuant, quality, p.quant[1]);
     for (int t = 0; t < 2; ++t)
@@ -536,22 +546,43 @@ int Encode(const Image& image, int quality, const EncodeOptions& options, ByteSi
     if (!options.tiff) {
         JfifHeader(image, p, header);
         header.SendTo(sink);
-        int result = EncodeScan(image, p, sink);
+        int result = EncodeScan(image, p, sink, 0, 0, tileW, tileH);
         if (result < 0)
             return result;
         const BYTE eoi[2] = {0xFF, 0xD9};
         sink.Bytes(eoi, 2);
         return 0;
     }
-    // The TIFF header names the data's size, so the data is made first and written after it.
+    // The TIFF header names the data's offsets and sizes, so the data is made first: tiles across,
+    // then down, each a segment of its own.
+    const int across = (image.width + tileW - 1) / tileW, down = (image.height + tileH - 1) / tileH;
+    const std::uint32_t tiles = std::uint32_t(across * down);
+    GlobalBuffer ends(4 * std::size_t(tiles));
     MemorySink data;
-    int result = EncodeScan(image, p, data);
-    if (result < 0)
-        return result;
+    if (!ends)
+        return kNoMemory;
+    for (std::uint32_t i = 0; i < tiles; ++i) {
+        int result = EncodeScan(image, p, data, int(i % across) * tileW, int(i / across) * tileH, tileW, tileH);
+        if (result < 0)
+            return result;
+        ends.As<std::uint32_t>()[i] = std::uint32_t(data.Size());
+    }
     if (data.Failed())
         return kNoMemory;
-    TiffHeader(image, p, std::uint32_t(data.Size()), header);
+    TiffHeader(image, p, tiles, header);
     header.SendTo(sink);
+    const std::uint32_t start = std::uint32_t(header.Size()) + 8 * tiles;
+    Header arrays;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::uint32_t i = 0; i < tiles; ++i) {
+            std::uint32_t begin = i ? ends.As<std::uint32_t>()[i - 1] : 0, end = ends.As<std::uint32_t>()[i];
+            arrays.Le32(pass == 0 ? start + begin : end - begin);
+            if (arrays.Size() + 4 > 2048) {
+                arrays.SendTo(sink);
+                arrays = Header();
+            }
+        }
+    arrays.SendTo(sink);
     sink.Bytes(data.Data(), data.Size());
     return 0;
 }

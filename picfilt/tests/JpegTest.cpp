@@ -487,3 +487,34 @@ TEST(Jpeg, StartChecks)
     ScaleQuant(kLumaQuant, 255, scaled);
     EXPECT_EQ(255, scaled[63]);
 }
+
+// Tiles are coded apart but on the same block grid: a tiled file gives the pixels of a one-tile one.
+TEST(Jpeg, TiledTiffAssemblesTheSamePicture)
+{
+    testkit::TempDir dir;
+    Image image = ProofImage(IMG_BGR);
+    struct Collect final : picfilt::jpeg::ByteSink {
+        std::string bytes;
+        void Bytes(const void* d, std::size_t n) override { bytes.append(static_cast<const char*>(d), n); }
+    };
+    struct Case {
+        int h, v, tileW, tileH;
+    };
+    for (Case c : {Case {1, 1, 16, 8}, Case {1, 1, 8, 24}, Case {2, 2, 32, 16}, Case {2, 2, 16, 32}}) {
+        picfilt::jpeg::EncodeOptions whole {true, c.h, c.v, false, 0}, tiled = whole;
+        tiled.tileWidth = c.tileW;
+        tiled.tileHeight = c.tileH;
+        Collect a, b;
+        ASSERT_EQ(0, picfilt::jpeg::Encode(image, 50, whole, a));
+        ASSERT_EQ(0, picfilt::jpeg::Encode(image, 50, tiled, b));
+        std::string pa = dir.Write("whole.tif", a.bytes), pb = dir.Write("tiled.tif", b.bytes);
+        Image one(pa.c_str(), 0), many(pb.c_str(), 0);
+        ASSERT_EQ(37, many.width) << c.tileW << "x" << c.tileH;
+        EXPECT_EQ(Rgb(one), Rgb(many)) << c.tileW << "x" << c.tileH;
+    }
+    picfilt::jpeg::EncodeOptions odd {true, 1, 1, false, 0};
+    odd.tileWidth = 12;
+    odd.tileHeight = 8;
+    Collect refused;
+    EXPECT_GT(0, picfilt::jpeg::Encode(image, 50, odd, refused));
+}
