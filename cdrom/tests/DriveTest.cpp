@@ -385,3 +385,35 @@ TEST_P(Drive, ListsSelectsAndReleasesDrives)
 
 INSTANTIATE_TEST_SUITE_P(Forms, Drive, testing::Values(0, 1),
     [](const testing::TestParamInfo<int>& info) { return info.param == 0 ? "Win95" : "NT"; });
+
+TEST(NtDevices, ServeTheLettersTheyClaimAndKeepChannelPairsApart)
+{
+    DiscFixture disc;
+    disc.Insert(disc.MakeDisc({{"AUDIO", 300}}));
+    disc.Setting("ScsiAddress", "1,2,0"); // drive M: belongs to the second device
+    cWinNTcd drive;
+    EXPECT_EQ(drive.m_deviceCount, 2) << "OPTIDEV2 is missing, and nothing after it is tried";
+    cWinNTcd second;
+    EXPECT_FALSE(second.IsAvailable()) << "one NT drive object at a time";
+    const int n = DiscFixture::DriveNumber(drive);
+    ASSERT_EQ(drive.SelectDrive(uint16_t(n)), 0);
+    EXPECT_TRUE(drive.IsDriverDrive());
+    ASSERT_EQ(drive.ReadToc(), 0);
+    uint8_t adapter = 0, target = 0, lun = 9;
+    ASSERT_EQ(drive.GetScsiAddress(&adapter, &target, &lun), 0);
+    EXPECT_EQ(adapter, 1);
+    EXPECT_EQ(target, 2);
+    EXPECT_EQ(lun, 0);
+
+    // Channel 1 off leaves channel 2 as it was, whatever order each request keeps its pairs in.
+    ASSERT_EQ(drive.SetChannelVolume(0, 255), 0);
+    ASSERT_EQ(drive.SetChannelOn(1, FALSE), 0);
+    uint8_t input0 = 0, volume0 = 0, input1 = 0, volume1 = 0;
+    ASSERT_EQ(drive.DrvGetChannelInfo(&input0, &volume0, &input1, &volume1), 0);
+    EXPECT_EQ(volume0, 0);
+    EXPECT_EQ(volume1, 255);
+    EXPECT_EQ(input0, 0);
+    EXPECT_EQ(input1, 1);
+    drive.SetChannelOn(0, TRUE);
+    drive.ReleaseDrive();
+}
