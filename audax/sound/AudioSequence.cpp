@@ -219,6 +219,10 @@ void CAudioSequence::SetLengthBytes(uint64_t length)
 {
     length = std::min<uint64_t>(length, 0xFFFFFFFFu);
     GetTargetFile()->SetDataLength(uint32_t(length));
+    // The user's file holds no sound past a shorter end either: it gives the length while the
+    // working copy is not committed, and bounds what is read from it.
+    if (m_pWorkCopy && m_pOriginal->GetDataLength() > length)
+        m_pOriginal->SetDataLength(uint32_t(length));
     DropPast(length);
 }
 

@@ -1,7 +1,9 @@
-// The sequence against a plain byte vector: seeded random reads, writes, undo and save, with one to
-// three cache blocks, with and without a working copy, and once with a second thread reading.
+// The sequence against a plain byte vector: seeded random reads, writes, undo, Save and Save As,
+// with one to three cache blocks, with and without a working copy, and once with a second thread
+// reading.
 #include "SequenceHelpers.h"
 #include "WaveFixtures.h"
+#include "sound/TempNames.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +27,17 @@ struct Model {
 
 class RandomRun {
 public:
-    RandomRun(CAudioSequence& sequence, uint32_t seed, bool uniformFill)
+    RandomRun(CAudioSequence& sequence, uint32_t seed, bool uniformFill, CString workFolder)
         : m_sequence(sequence)
         , m_random(seed)
         , m_uniform(uniformFill)
+        , m_workFolder(workFolder)
     {
     }
 
     void Step(Model& model)
     {
-        switch (Pick(10)) {
+        switch (Pick(11)) {
         case 0:
         case 1:
         case 2:
@@ -54,9 +57,24 @@ public:
                 model.undoReady = false;
             }
             break;
-        default: {
+        case 8: {
             CQuietProgress progress;
             ASSERT_TRUE(m_sequence.Save(progress));
+            break;
+        }
+        default: {
+            // Save As onto the other of two names, as the document does it: the sound moves over
+            // and gets a fresh working copy when it had one.
+            CQuietProgress progress;
+            std::string next = std::string(m_sequence.GetPath());
+            next.replace(next.size() - 5, 1, next[next.size() - 5] == '1' ? "2" : "1");
+            ASSERT_TRUE(m_sequence.SaveAs(next.c_str(), progress));
+            if (m_sequence.m_pWorkCopy) {
+                m_sequence.CloseAuxFile(kWorkCopy);
+                m_sequence.EmptyCache();
+                m_sequence.OpenAuxFile(
+                    ReserveTempName(m_workFolder, next.c_str(), "WRK"), kWorkCopy, m_sequence.m_pFormat);
+            }
         }
         }
         ASSERT_EQ(m_sequence.GetDataLength(), model.sound.size());
@@ -122,6 +140,7 @@ private:
     CAudioSequence& m_sequence;
     std::mt19937 m_random;
     bool m_uniform;
+    CString m_workFolder;
 };
 
 void RunModel(uint32_t seed, int cacheBlocks, bool workCopy, bool secondReader)
@@ -129,7 +148,7 @@ void RunModel(uint32_t seed, int cacheBlocks, bool workCopy, bool secondReader)
     SequenceBench bench;
     Model model;
     model.sound = Noise(kBlock * 5 + 24, seed);
-    std::string path = bench.dir.Write("m.wav", Pcm(2, 44100, 16, model.sound));
+    std::string path = bench.dir.Write("m1.wav", Pcm(2, 44100, 16, model.sound));
     auto sequence = bench.Open(path, kBlock, cacheBlocks, workCopy);
     ASSERT_TRUE(sequence);
     if (secondReader) {
@@ -154,7 +173,7 @@ void RunModel(uint32_t seed, int cacheBlocks, bool workCopy, bool secondReader)
             }
         });
     }
-    RandomRun run(*sequence, seed, secondReader);
+    RandomRun run(*sequence, seed, secondReader, bench.settings.GetWorkingDirectory());
     for (int step = 0; step < 300 && !testing::Test::HasFatalFailure(); ++step)
         run.Step(model);
     done = true;
@@ -164,9 +183,10 @@ void RunModel(uint32_t seed, int cacheBlocks, bool workCopy, bool secondReader)
     EXPECT_EQ(ReadSound(*sequence), model.sound);
     CQuietProgress progress;
     ASSERT_TRUE(sequence->Save(progress));
+    const std::string saved(sequence->GetPath());
     sequence->CloseAuxFile(kWorkCopy);
     sequence->Close();
-    EXPECT_EQ(DecodedBySox(path), model.sound) << "seed " << seed;
+    EXPECT_EQ(DecodedBySox(saved), model.sound) << "seed " << seed;
 }
 
 } // namespace
