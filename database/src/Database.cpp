@@ -198,7 +198,8 @@ void Database::RecountRoundedTotals()
     int32_t limit = GetFileSizeLimit();
     for (int32_t n = 0; n <= m_store->HighestRecordNumber(); ++n) {
         const NodeRecord* r = RecordPtr(n);
-        if (!r || !r->IsFile() || r->IsOnFSys())
+        // Freed slots keep their bytes: only live records count.
+        if (!r || m_store->IsFree(n) || !r->IsFile() || r->IsOnFSys())
             continue;
         int32_t rounded = RoundUp(r->Size());
         AddWrapping(total, rounded);
@@ -260,7 +261,7 @@ void Database::SetFileSizeLimit(long limit)
     int32_t count = 0, rounded = 0, bytes = 0;
     for (int32_t n = 0; n <= m_store->HighestRecordNumber(); ++n) {
         const NodeRecord* r = RecordPtr(n);
-        if (!r || !r->IsFile() || r->IsOnFSys() || r->IsRemovable() || r->Size() >= m_sizeLimit)
+        if (!r || m_store->IsFree(n) || !r->IsFile() || r->IsOnFSys() || r->IsRemovable() || r->Size() >= m_sizeLimit)
             continue;
         ++count;
         AddWrapping(rounded, RoundUp(r->Size()));

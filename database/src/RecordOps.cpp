@@ -323,7 +323,10 @@ int Database::CopyNode(DNode* target, DNode* source, DNode** out)
     AllNode* existing = target->ValidateName(name);
     if (existing && existing->GetType() == 'D') {
         // Merge into the directory of that name; its counts stay true as the copies are marked.
+        // A source inside that directory would be copied onto itself.
         copy = static_cast<DNode*>(existing);
+        if (sameLayout && IsBelow(source->GetRecordNumber(), copy->GetRecordNumber()))
+            return 0;
     } else if (!AddNode(target, name, &copy, src.time, src.attributes) || !copy) {
         return 0;
     }
@@ -829,4 +832,17 @@ bool Database::HasFileNamedNoCase(int directory, const CString& name, int except
             return true;
     }
     return false;
+}
+
+int Database::FindFileNoCase(int directory, const CString& name)
+{
+    std::lock_guard guard(m_recordLock);
+    int exact = FindChild(name, directory, 1, nullptr);
+    if (exact >= 0)
+        return exact;
+    for (int n : ChildRecords(directory, 'F')) {
+        if (CompareNoCase(RecordPtr(n)->name, name) == 0)
+            return n;
+    }
+    return -1;
 }

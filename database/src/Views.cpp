@@ -336,6 +336,14 @@ FNode* Database::GetFile(CString& path)
         if (CompareNoCase(NameOf(directory->FileAt(i)), name.c_str()) == 0)
             return directory->FileAt(i);
     }
+    // A file added without a handle gets one in the list now.
+    int record = FindFileNoCase(directory->GetRecordNumber(), CString(name));
+    if (record >= 0) {
+        FNode* handle = nullptr;
+        InsertCachedFile(directory, record, CString(name), &handle);
+        if (handle)
+            return handle;
+    }
     if (cachedHere && last != std::string::npos)
         directory->CacheFiles(0);
     return nullptr;

@@ -169,6 +169,8 @@ public:
     void ShowInCachedLists(int directory, int record, const CString& name);
     // A file of that name, compared without regard to case, other than `except`.
     bool HasFileNamedNoCase(int directory, const CString& name, int except);
+    // The file of that name without regard to case (the exact one first), or -1.
+    int FindFileNoCase(int directory, const CString& name);
 
     // Finding.
     int FindChild(const CString& name, int parent, int isFile, void* record);
