@@ -360,8 +360,9 @@ TEST(Bmp, WrittenFilesReadBackExactly)
         std::string file = testkit::ReadFile(path);
         EXPECT_EQ(c.size, file.size()) << c.bits << "x" << c.width;
         EXPECT_EQ(Rgb(image), MagickRgb(dir, path)) << c.bits << "x" << c.width;
-        auto netpbm = testkit::RunJudge("bmptopnm " + Host(path) + " >/dev/null 2>&1");
-        EXPECT_EQ(0, netpbm.exitCode);
+        std::string ppm = dir.File("w.ppm");
+        ASSERT_EQ(0, testkit::RunJudge("bmptopnm " + Host(path) + " > " + Host(ppm) + " 2>/dev/null").exitCode);
+        EXPECT_EQ(Rgb(image), MagickRgb(dir, ppm)) << "netpbm, " << c.bits << "x" << c.width;
         MemoryStream stream;
         ASSERT_EQ(0, image.Write_BMP(nullptr, &stream));
         EXPECT_EQ(file, stream.bytes);

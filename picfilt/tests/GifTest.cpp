@@ -130,7 +130,9 @@ TEST(Gif, WrittenFilesReadBackExactly)
         ASSERT_EQ(c.width, back.width) << name;
         EXPECT_EQ(Rgb(image), Rgb(back)) << name;
         EXPECT_EQ(Rgb(image), MagickRgb(dir, path)) << name;
-        EXPECT_EQ(0, testkit::RunJudge("giftopnm " + Host(path) + " >/dev/null 2>&1").exitCode) << name;
+        std::string ppm = dir.File("w.ppm");
+        ASSERT_EQ(0, testkit::RunJudge("giftopnm " + Host(path) + " > " + Host(ppm) + " 2>/dev/null").exitCode) << name;
+        EXPECT_EQ(Rgb(image), MagickRgb(dir, ppm)) << "netpbm, " << name;
     }
     Image colour(24, 4, 4, 0);
     EXPECT_EQ(-1, colour.Write_GIF(dir.File("c.gif").c_str(), nullptr));
