@@ -35,6 +35,19 @@ struct EncodeOptions {
     bool grey = false;
     int restartInterval = 0;
     int tileWidth = 0, tileHeight = 0; // TIFF only; 0: one tile
+    // Asked, when set, for a thumbnail (marker 0xE0: width, height, then 3 x width x height bytes
+    // R, G, B), an APP1 segment (0xE1) and a COM segment (0xFE) of a JFIF file; it fills at most
+    // `room` bytes and answers how many (0: none).
+    unsigned (*segmentHook)(void* context, int marker, BYTE* payload, unsigned room) = nullptr;
+    void* hookContext = nullptr;
+};
+
+// What a decode hands out beyond the pixels: each APPn and COM payload to the hook, in pieces,
+// and only the pixels of the region (inclusive bounds, clipped to the image) to the image.
+struct DecodeOptions {
+    void (*markerHook)(void* context, int marker, const BYTE* piece, unsigned length) = nullptr;
+    void* hookContext = nullptr;
+    int regionLeft = 0, regionTop = 0, regionRight = 65535, regionBottom = 65535;
 };
 
 // Encodes a 24-bit image (any flags; rows are taken as B, G, R through the shared row helper).
@@ -52,7 +65,7 @@ JpegInfo Probe(std::FILE* file);
 // Decodes the file into an image already made with the probe's size: B, G, R rows at 24 bits, grey
 // levels at 8. 0, or -12 when data ends early, -1 without memory, another negative code for a
 // stream that is malformed or not supported.
-int Decode(std::FILE* file, bool tiff, Image& image);
+int Decode(std::FILE* file, bool tiff, Image& image, const DecodeOptions& options = DecodeOptions());
 
 // One job at a time in the process; a second start is refused.
 class Job {

@@ -102,8 +102,9 @@ inline int ChromaIndex(std::int16_t s)
 
 class Decoder {
 public:
-    explicit Decoder(std::FILE* file)
+    Decoder(std::FILE* file, const DecodeOptions& options)
         : m_source(file)
+        , m_options(options)
     {
     }
     int ReadJfif();
@@ -113,6 +114,7 @@ public:
 private:
     int ReadSegmentLength(int& length);
     int ReadDht(int length);
+    int PassSegment(int marker, int length);
     int ReadDqt(int length);
     int Bind();
     int ReadTiffTable(std::uint32_t offset, BYTE* table, int most, bool dc);
@@ -122,6 +124,7 @@ private:
     int DecodeSymbol(BitReader& bits, const HuffmanDecoder& table);
 
     Source m_source;
+    DecodeOptions m_options;
     int m_width = 0, m_height = 0, m_count = 0;
     Component m_components[3];
     int m_restart = 0;
@@ -151,6 +154,26 @@ int Decoder::ReadSegmentLength(int& length)
         return kShortData;
     length = hi << 8 | lo;
     return length < 2 ? kBadStream : 0;
+}
+
+// An APPn or COM payload: to the hook in pieces when one is set, else skipped.
+int Decoder::PassSegment(int marker, int length)
+{
+    if (!m_options.markerHook)
+        return m_source.Skip(length) ? 0 : kShortData;
+    BYTE piece[1024];
+    while (length > 0) {
+        int n = length < int(sizeof piece) ? length : int(sizeof piece);
+        for (int i = 0; i < n; ++i) {
+            int b = m_source.Byte();
+            if (b < 0)
+                return kShortData;
+            piece[i] = BYTE(b);
+        }
+        m_options.markerHook(m_options.hookContext, marker, piece, unsigned(n));
+        length -= n;
+    }
+    return 0;
 }
 
 int Decoder::ReadDht(int length)
@@ -261,8 +284,8 @@ int Decoder::ReadJfif()
         if ((result = ReadSegmentLength(length)) < 0)
             return result;
         if ((m >= 0xE0 && m <= 0xEF) || m == 0xFE) {
-            if (!m_source.Skip(length - 2))
-                return kShortData;
+            if ((result = PassSegment(m, length - 2)) < 0)
+                return result;
             afterComment = m == 0xFE;
         } else if (m == 0xC0) {
             int n = (length - 8) / 3;
@@ -676,8 +699,11 @@ int Decoder::DecodeTile(Image& image, int left, int top, int right, int bottom)
     const int mcuW = 8 * y.h, mcuH = 8 * y.v;
     const int mcusAcross = (right - left + mcuW - 1) / mcuW;
     const int channels = m_count == 3 ? 3 : 1;
+    // Pixels outside the image or the asked region are decoded but not stored.
     const int lastX = right < image.width ? right : image.width;
     const int lastY = bottom < image.height ? bottom : image.height;
+    const int regionX0 = m_options.regionLeft, regionY0 = m_options.regionTop;
+    const int regionX1 = m_options.regionRight + 1, regionY1 = m_options.regionBottom + 1;
     BitReader bits(m_source);
     for (Component& c : m_components)
         c.previous = 0;
@@ -706,10 +732,13 @@ int Decoder::DecodeTile(Image& image, int left, int top, int right, int bottom)
                         return r;
                 }
             int x0 = left + mx * mcuW;
-            int w = lastX - x0 < mcuW ? lastX - x0 : mcuW, h = lastY - y0 < mcuH ? lastY - y0 : mcuH;
-            if (w <= 0 || h <= 0)
+            int from = x0 > regionX0 ? x0 : regionX0, to = x0 + mcuW < lastX ? x0 + mcuW : lastX;
+            int top0 = y0 > regionY0 ? y0 : regionY0, end = y0 + mcuH < lastY ? y0 + mcuH : lastY;
+            to = to < regionX1 ? to : regionX1;
+            end = end < regionY1 ? end : regionY1;
+            if (to <= from || end <= top0)
                 continue;
-            if (w == mcuW && h == mcuH) {
+            if (from == x0 && top0 == y0 && to - x0 == mcuW && end - y0 == mcuH) {
                 for (int r = 0; r < mcuH; ++r)
                     rows[r] = image.GetRow(WORD(y0 + r)) + std::size_t(x0) * channels;
                 ConvertMcu(samples, rows, mcuW, mcuH);
@@ -718,9 +747,9 @@ int Decoder::DecodeTile(Image& image, int left, int top, int right, int bottom)
             for (int r = 0; r < mcuH; ++r)
                 rows[r] = scratch[r];
             ConvertMcu(samples, rows, mcuW, mcuH);
-            for (int r = 0; r < h; ++r)
-                std::memcpy(
-                    image.GetRow(WORD(y0 + r)) + std::size_t(x0) * channels, scratch[r], std::size_t(w) * channels);
+            for (int r = top0; r < end; ++r)
+                std::memcpy(image.GetRow(WORD(r)) + std::size_t(from) * channels,
+                    scratch[r - y0] + std::size_t(from - x0) * channels, std::size_t(to - from) * channels);
         }
     }
     return 0;
@@ -759,15 +788,18 @@ int Decoder::DecodeInto(Image& image)
 
 } // namespace
 
-int Decode(std::FILE* file, bool tiff, Image& image)
+int Decode(std::FILE* file, bool tiff, Image& image, const DecodeOptions& options)
 {
+    if (options.regionLeft < 0 || options.regionTop < 0 || options.regionLeft >= image.width
+        || options.regionTop >= image.height)
+        return -56; // the region starts outside the image
     Job job;
     if (!job.Running())
         return kBusy;
     GlobalBuffer memory(sizeof(Decoder));
     if (!memory)
         return kNoMemory;
-    Decoder* decoder = new (memory.As()) Decoder(file);
+    Decoder* decoder = new (memory.As()) Decoder(file, options);
     int result = tiff ? decoder->ReadTiff() : decoder->ReadJfif();
     if (result == 0)
         result = decoder->DecodeInto(image);

@@ -349,13 +349,43 @@ private:
     std::size_t m_used = 0;
 };
 
-void JfifHeader(const Image& image, const Plan& p, Header& h)
+// Hands over what the header holds so far, then one segment of the client's.
+void SendSegment(Header& h, ByteSink& sink, int marker, const BYTE* payload, unsigned length)
 {
+    h.SendTo(sink);
+    h = Header();
+    const BYTE head[4] = {0xFF, BYTE(marker), BYTE((length + 2) >> 8), BYTE(length + 2)};
+    sink.Bytes(head, 4);
+    sink.Bytes(payload, length);
+}
+
+// Everything before the entropy-coded data. The client's segments, when it has a hook, go out as
+// they come; the rest collects in `h`, which the caller sends last.
+int JfifHeader(const Image& image, const Plan& p, const EncodeOptions& options, Header& h, ByteSink& sink)
+{
+    GlobalBuffer client;
+    unsigned thumbnail = 0;
+    BYTE* payload = nullptr;
+    if (options.segmentHook) {
+        if (!client.Allocate(65535))
+            return kNoMemory;
+        payload = client.As();
+        unsigned n = options.segmentHook(options.hookContext, 0xE0, payload, 65535 - 16);
+        if (n >= 2 && n == 2u + 3u * payload[0] * payload[1])
+            thumbnail = n - 2;
+    }
     h.Be16(0xFFD8);
-    // APP0: JFIF 1.00, density unit 0 with a 1:1 aspect, no thumbnail.
+    // APP0: JFIF 1.00, density unit 0 with a 1:1 aspect; a thumbnail only when the client gives one.
     h.Be16(0xFFE0);
-    h.Be16(16);
-    h.Bytes("JFIF\0\1\0\0\0\1\0\1\0\0", 14);
+    h.Be16(16 + thumbnail);
+    h.Bytes("JFIF\0\1\0\0\0\1\0\1", 12);
+    h.Byte(thumbnail ? payload[0] : 0);
+    h.Byte(thumbnail ? payload[1] : 0);
+    if (thumbnail) {
+        h.SendTo(sink);
+        h = Header();
+        sink.Bytes(payload + 2, thumbnail);
+    }
     for (int i = 0; i < 2; ++i) {
         h.Be16(0xFFFE);
         h.Be16(12);
@@ -373,6 +403,12 @@ void JfifHeader(const Image& image, const Plan& p, Header& h)
         h.Be16(4);
         h.Be16(unsigned(p.restart));
     }
+    if (options.segmentHook)
+        for (int marker : {0xE1, 0xFE}) {
+            unsigned n = options.segmentHook(options.hookContext, marker, payload, 65533);
+            if (n > 0 && n <= 65533)
+                SendSegment(h, sink, marker, payload, n);
+        }
     const BYTE* dc[2] = {kLumaDc, kChromaDc};
     const BYTE* ac[2] = {kLumaAc, kChromaAc};
     h.Be16(0xFFC4);
@@ -407,6 +443,7 @@ void JfifHeader(const Image& image, const Plan& p, Header& h)
     h.Byte(0);
     h.Byte(63);
     h.Byte(0);
+    return 0;
 }
 
 // The TIFF/JPEG dialect, little-endian: one IFD of 24 entries in a fixed order, then the values it
@@ -544,7 +581,9 @@ int Encode(const Image& image, int quality, const EncodeOptions& options, ByteSi
         return kNoMemory;
     Header& header = *new (headerMemory.As()) Header;
     if (!options.tiff) {
-        JfifHeader(image, p, header);
+        int made = JfifHeader(image, p, options, header, sink);
+        if (made < 0)
+            return made;
         header.SendTo(sink);
         int result = EncodeScan(image, p, sink, 0, 0, tileW, tileH);
         if (result < 0)

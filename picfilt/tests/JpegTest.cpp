@@ -1,6 +1,7 @@
 // JPEG and TIFF/JPEG: the encoder's exact bits, reading our own and foreign files, and the dialect.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -517,4 +518,68 @@ TEST(Jpeg, TiledTiffAssemblesTheSamePicture)
     odd.tileHeight = 8;
     Collect refused;
     EXPECT_GT(0, picfilt::jpeg::Encode(image, 50, odd, refused));
+}
+
+// The client's segments go into the header; a reading client sees every APPn and COM payload; a
+// region decodes only its pixels.
+TEST(Jpeg, HooksAndRegions)
+{
+    testkit::TempDir dir;
+    Image image = ProofImage(IMG_BGR);
+    struct Collect final : picfilt::jpeg::ByteSink {
+        std::string bytes;
+        void Bytes(const void* d, std::size_t n) override { bytes.append(static_cast<const char*>(d), n); }
+    };
+    picfilt::jpeg::EncodeOptions options;
+    options.segmentHook = [](void*, int marker, BYTE* payload, unsigned room) -> unsigned {
+        std::string data = marker == 0xE0 ? Bytes({2, 1, 255, 0, 0, 0, 0, 255})
+            : marker == 0xE1              ? std::string("Exif\0\0test", 10)
+                                          : std::string("hello");
+        if (data.size() > room)
+            return 0;
+        std::memcpy(payload, data.data(), data.size());
+        return unsigned(data.size());
+    };
+    Collect out;
+    ASSERT_EQ(0, picfilt::jpeg::Encode(image, 50, options, out));
+    std::string path = dir.Write("hooked.jpg", out.bytes);
+    Image back(path.c_str(), 0);
+    ASSERT_EQ(37, back.width);
+    EXPECT_LE(MaxDifference(Rgb(back), MagickRgb(dir, path, "-define jpeg:fancy-upsampling=off")), 4);
+
+    std::string seen;
+    picfilt::jpeg::DecodeOptions reading;
+    reading.hookContext = &seen;
+    reading.markerHook = [](void* context, int marker, const BYTE* piece, unsigned length) {
+        auto& text = *static_cast<std::string*>(context);
+        text += "[" + std::to_string(marker) + "]" + std::string(reinterpret_cast<const char*>(piece), length);
+    };
+    Image target(24, 37, 21, IMG_BGR);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    EXPECT_EQ(0, picfilt::jpeg::Decode(file, false, target, reading));
+    EXPECT_EQ("[224]" + std::string("JFIF\0\1\0\0\0\1\0\1\2\1", 14) + Bytes({255, 0, 0, 0, 0, 255}) + "[254]"
+            + std::string("JPEG JFIF\0", 10) + "[254]" + std::string("JPEG JFIF\0", 10) + "[225]"
+            + std::string("Exif\0\0test", 10) + "[254]hello",
+        seen);
+
+    picfilt::jpeg::DecodeOptions region;
+    region.regionLeft = 10;
+    region.regionTop = 5;
+    region.regionRight = 30;
+    region.regionBottom = 15;
+    Image part(24, 37, 21, IMG_BGR);
+    std::rewind(file);
+    EXPECT_EQ(0, picfilt::jpeg::Decode(file, false, part, region));
+    for (WORD y = 0; y < 21; ++y)
+        for (int x = 0; x < 37; ++x) {
+            bool inside = x >= 10 && x <= 30 && y >= 5 && y <= 15;
+            std::string expected
+                = inside ? std::string(reinterpret_cast<char*>(target.GetRow(y)) + 3 * x, 3) : std::string(3, '\0');
+            ASSERT_EQ(expected, std::string(reinterpret_cast<char*>(part.GetRow(y)) + 3 * x, 3)) << x << "," << y;
+        }
+    region.regionLeft = 37;
+    std::rewind(file);
+    EXPECT_EQ(-56, picfilt::jpeg::Decode(file, false, part, region));
+    std::fclose(file);
 }
