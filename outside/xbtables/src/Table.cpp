@@ -423,7 +423,9 @@ int Table::Skip(int64_t count)
         return rc;
     if (m_selected)
         return MoveInTag(count);
-    int64_t target = static_cast<int64_t>(m_record) + count;
+    // Clamped first, so that no count can overflow the sum.
+    int64_t limit = static_cast<int64_t>(m_layout.recordCount) + 1;
+    int64_t target = static_cast<int64_t>(m_record) + std::clamp<int64_t>(count, -limit, limit);
     if (target > static_cast<int64_t>(m_layout.recordCount)) {
         GoToEnd();
         return XB_EOF;

@@ -22,7 +22,10 @@ int Tag::Compile(const std::vector<FieldInfo>& fields)
 std::string Tag::MakeKey(const uint8_t* bytes, bool& listed) const
 {
     listed = !m_hasFilter || m_filter.Logical(bytes);
-    return m_key.Text(bytes);
+    // Every key has the tag's width, so keys stand at fixed places in the key store.
+    std::string key = m_key.Text(bytes);
+    key.resize(m_keyLength, ' ');
+    return key;
 }
 
 bool Tag::Before(const char* keyA, uint32_t a, const char* keyB, uint32_t b) const

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ TEST(Table, ReadsFieldsMemosAndMovesThroughRecords)
         EXPECT_EQ(xbGoToRecord(t, 0), XB_EOF);
         EXPECT_EQ(xbGoToTop(t), XB_OK);
         EXPECT_EQ(xbSkip(t, 100), XB_EOF);
+        EXPECT_EQ(xbSkip(t, LONG_MAX), XB_EOF);
+        EXPECT_EQ(xbSkip(t, LONG_MIN), XB_BOF);
         EXPECT_EQ(ctx.Error(), 0) << "positions are not errors";
     }
 }
