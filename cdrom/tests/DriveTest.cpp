@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <regex>
 #include <sstream>
 
@@ -276,8 +278,18 @@ TEST_P(Drive, ReportsAnEmptyTrayBadSectorsAChangedDiscAndShortReplies)
     EXPECT_EQ(m_drive->m_state, kCdNoToc);
     EXPECT_EQ(m_drive->ReadToc(), 0x8002);
 
-    // Another disc: the next status and TOC describe it.
-    m_disc.Insert(m_disc.MakeDisc({{"AUDIO", 300}, {"AUDIO", 300}, {"AUDIO", 300}}, "other"));
+    // The disc command, another process, puts a disc in while this one holds the drive.
+    char exe[MAX_PATH];
+    std::string folder(exe, GetModuleFileNameA(nullptr, exe, sizeof exe));
+    folder = folder.substr(0, folder.find_last_of('\\'));
+    const std::string command = folder + "\\..\\bin\\optidisc.exe";
+    const std::string other = m_disc.MakeDisc({{"AUDIO", 300}, {"AUDIO", 300}, {"AUDIO", 300}}, "other");
+    auto loaded = RunJudge(
+        "wine " + Quote(HostPath(command)) + " M: " + Quote(other) + " " + Quote(HostPath(m_disc.Dir().File("files"))),
+        120);
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.output;
+    EXPECT_NE(loaded.output.find("3 tracks"), std::string::npos) << loaded.output;
+    // The next status and TOC describe the new disc.
     ASSERT_EQ(m_drive->GetMediaStatus(&status, &audio), 0);
     EXPECT_EQ(status, kMediaPresent);
     ASSERT_EQ(m_drive->ReadToc(), 0);
