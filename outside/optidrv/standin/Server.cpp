@@ -134,31 +134,59 @@ private:
         }
         case kDiscInfo:
             return DiscInformation(letter);
-        case kTrackInfo: {
-            auto& p = Get<TrackInfoPacket>();
-            for (const LayoutTrack& t : letter.layout.Tracks()) {
-                if (uint32_t(t.number) == p.track) {
-                    p.start = FramesToRedBook(t.start);
-                    p.control = uint8_t((t.IsData() ? kControlData : 0) | 0x01);
-                    return 0;
-                }
-            }
-            return kStatusIllegalRequest;
-        }
+        case kTrackInfo:
+            return TrackInformation(letter);
         case kReadSectors:
             return ReadSectors(letter);
-        case kHeadLocation: {
-            Drives::Guard shared(m_drives);
-            const uint32_t at = Position(shared[m_letter]);
-            Get<HeadLocationPacket>().position = at >= kFirstTrackStart ? at - kFirstTrackStart : 0;
-            return 0;
-        }
         case kQChannel:
             return QChannel(letter);
+        case kHeadLocation:
+        case kAudioStatus:
+        case kPlayAudio:
+        case kStopAudio:
+        case kResumeAudio:
+            return Audio(r, letter);
+        case kGetChannels:
+        case kSetChannels:
+            return ChannelRequest(r);
+        case kLockDoor:
+            return Lock(m_h.doorLocked[m_letter], Get<LockDoorPacket>().lock != 0);
+        case kLockDrive:
+            return Lock(m_h.driveLocked[m_letter], Get<LockDrivePacket>().lock != 0);
+        case kEject:
+            return Eject();
+        case kRequest83:
+        case kRequest86:
+            return 0;
+        default:
+            return kStatusIllegalRequest;
+        }
+    }
+
+    uint32_t TrackInformation(Letter& letter)
+    {
+        auto& p = Get<TrackInfoPacket>();
+        for (const LayoutTrack& t : letter.layout.Tracks()) {
+            if (uint32_t(t.number) == p.track) {
+                p.start = FramesToRedBook(t.start);
+                p.control = uint8_t((t.IsData() ? kControlData : 0) | 0x01);
+                return 0;
+            }
+        }
+        return kStatusIllegalRequest;
+    }
+
+    // Play, pause-then-stop, resume and what the drive reports of them.
+    uint32_t Audio(uint8_t r, Letter& letter)
+    {
+        Drives::Guard shared(m_drives);
+        SharedLetter& s = shared[m_letter];
+        const uint32_t at = Position(s);
+        switch (r) {
+        case kHeadLocation:
+            Get<HeadLocationPacket>().position = at >= kFirstTrackStart ? at - kFirstTrackStart : 0;
+            return 0;
         case kAudioStatus: {
-            Drives::Guard shared(m_drives);
-            SharedLetter& s = shared[m_letter];
-            Position(s);
             auto& p = Get<AudioStatusPacket>();
             p.audioStatus = s.playState == 1 ? kAudioPlaying : s.playState == 2 ? kAudioPaused : 0;
             p.startMode = p.endMode = 0;
@@ -171,8 +199,6 @@ private:
             const uint64_t from = uint64_t(p.start) + kFirstTrackStart, to = uint64_t(p.end) + kFirstTrackStart;
             if (from >= to || to > letter.layout.LeadOut())
                 return kStatusIllegalRequest;
-            Drives::Guard shared(m_drives);
-            SharedLetter& s = shared[m_letter];
             s.playState = 1;
             s.playFrom = uint32_t(from);
             s.playTo = uint32_t(to);
@@ -181,11 +207,8 @@ private:
             s.lastEnd = p.end;
             return 0;
         }
-        case kStopAudio: {
+        case kStopAudio:
             // The first stop pauses a play; a second one ends it.
-            Drives::Guard shared(m_drives);
-            SharedLetter& s = shared[m_letter];
-            const uint32_t at = Position(s);
             if (s.playState == 1) {
                 s.playState = 2;
                 s.pausedAt = at;
@@ -194,10 +217,7 @@ private:
                 s.head = at;
             }
             return 0;
-        }
-        case kResumeAudio: {
-            Drives::Guard shared(m_drives);
-            SharedLetter& s = shared[m_letter];
+        default: // kResumeAudio
             if (s.playState != 2)
                 return kStatusIllegalRequest;
             s.playState = 1;
@@ -205,48 +225,40 @@ private:
             s.playTick = GetTickCount();
             return 0;
         }
-        case kGetChannels: {
-            Drives::Guard shared(m_drives);
-            SharedLetter& s = Channels(shared);
+    }
+
+    uint32_t ChannelRequest(uint8_t r)
+    {
+        Drives::Guard shared(m_drives);
+        SharedLetter& s = Channels(shared);
+        if (r == kGetChannels) {
             auto& p = Get<GetChannelsPacket>();
             p.input0 = s.input0;
             p.volume0 = s.volume0;
             p.input1 = s.input1;
             p.volume1 = s.volume1;
-            return 0;
-        }
-        case kSetChannels: {
-            Drives::Guard shared(m_drives);
-            SharedLetter& s = Channels(shared);
+        } else {
             const auto& p = Get<SetChannelsPacket>();
             s.input0 = p.input0;
             s.volume0 = p.volume0;
             s.input1 = p.input1;
             s.volume1 = p.volume1;
-            return 0;
         }
-        case kLockDoor:
-            return Lock(m_h.doorLocked[m_letter], Get<LockDoorPacket>().lock != 0);
-        case kLockDrive:
-            return Lock(m_h.driveLocked[m_letter], Get<LockDrivePacket>().lock != 0);
-        case kEject: {
-            {
-                Drives::Guard shared(m_drives);
-                SharedLetter& s = shared[m_letter];
-                if (s.locks > 0)
-                    return kStatusIllegalRequest; // medium removal prevented
-                s.playState = 0;
-            }
-            m_drives.WriteSetting(m_letter, "Tray", "Open");
-            m_drives.Refresh();
-            return 0;
+        return 0;
+    }
+
+    uint32_t Eject()
+    {
+        {
+            Drives::Guard shared(m_drives);
+            SharedLetter& s = shared[m_letter];
+            if (s.locks > 0)
+                return kStatusIllegalRequest; // medium removal prevented
+            s.playState = 0;
         }
-        case kRequest83:
-        case kRequest86:
-            return 0;
-        default:
-            return kStatusIllegalRequest;
-        }
+        m_drives.WriteSetting(m_letter, "Tray", "Open");
+        m_drives.Refresh();
+        return 0;
     }
 
     SharedLetter& Channels(Drives::Guard& shared)
