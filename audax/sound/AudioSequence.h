@@ -158,6 +158,7 @@ private:
     void SaveForUndo(const CDataBlock& block);
     void NoteUndoBlock(unsigned index);
     void RemoveFromCache(CacheList::iterator entry);
+    void CacheIfMemoryAllows(const CDataBlock& block);
     void SetLengthBytes(uint64_t length);
     void DropPast(uint64_t length);
     void DropWorkCopy();

@@ -50,8 +50,18 @@ int CAudioSequence::ReadBlock(CDataBlock* block)
         CopyIntoWorkCopy(*block);
     SaveForUndo(*block);
     if (source != Source::Cache)
-        AddToCache(*block);
+        CacheIfMemoryAllows(*block);
     return 1;
+}
+
+void CAudioSequence::CacheIfMemoryAllows(const CDataBlock& block)
+{
+    // An uncached block is read from its file again next time: no reason to fail the read.
+    try {
+        AddToCache(block);
+    } catch (CMemoryException* error) {
+        error->Delete();
+    }
 }
 
 void CAudioSequence::CopyIntoWorkCopy(const CDataBlock& block)
@@ -113,9 +123,15 @@ int CAudioSequence::WriteBlock(CDataBlock* block)
 
     // What the block held before this write is what Undo must bring back.
     if (NeedsUndoSave(index)) {
-        CDataBlock before(index, CBlockFormat(), m_nBlockSize, nullptr);
-        if (Fetch(before) != Source::None)
-            SaveForUndo(before);
+        try {
+            CDataBlock before(index, CBlockFormat(), m_nBlockSize, nullptr);
+            if (Fetch(before) != Source::None)
+                SaveForUndo(before);
+        } catch (CMemoryException* error) {
+            // Without the old bytes this operation cannot be undone; the edit itself goes on.
+            error->Delete();
+            DiscardUndo();
+        }
     }
 
     CWaveFile* target = GetTargetFile();
@@ -127,7 +143,7 @@ int CAudioSequence::WriteBlock(CDataBlock* block)
     if (CDataBlock* cached = m_cachedTable.IsMarked(index) ? FindCached(index) : nullptr)
         *cached = *block;
     else
-        AddToCache(*block);
+        CacheIfMemoryAllows(*block);
 
     try {
         target->WriteFrames(block->buffer, index * m_nFramesPerBlock, block->length / align);

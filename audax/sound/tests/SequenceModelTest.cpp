@@ -37,7 +37,7 @@ public:
 
     void Step(Model& model)
     {
-        switch (Pick(11)) {
+        switch (Pick(12)) {
         case 0:
         case 1:
         case 2:
@@ -60,6 +60,16 @@ public:
         case 8: {
             CQuietProgress progress;
             ASSERT_TRUE(m_sequence.Save(progress));
+            break;
+        }
+        case 9: {
+            // A shorter sound, as a conversion leaves it: no undo, the new end committed.
+            m_sequence.CloseAuxFile(kUndoFile);
+            model.undoReady = false;
+            const size_t length = kAlign * Pick(unsigned(model.sound.size() / kAlign) + 1);
+            m_sequence.SetLength(unsigned(length / kBlock), unsigned(length % kBlock));
+            ASSERT_TRUE(m_sequence.CommitFile(m_sequence.GetTargetFile()));
+            model.sound.resize(length);
             break;
         }
         default: {
