@@ -30,7 +30,7 @@ inline bool IsSubsampledType(int type)
 // What an encode makes beyond the quality: the container, the luminance sampling (1 x 1, 2 x 1
 // or 2 x 2; chroma is 1 x 1), Y alone, and MCUs between restart markers (0: none).
 struct EncodeOptions {
-    bool tiff = false;
+    bool tiff = false; // TIFF/JPEG instead of JFIF
     int hY = 1, vY = 1;
     bool grey = false;
     int restartInterval = 0;
@@ -40,6 +40,7 @@ struct EncodeOptions {
     // `room` bytes and answers how many (0: none).
     unsigned (*segmentHook)(void* context, int marker, BYTE* payload, unsigned room) = nullptr;
     void* hookContext = nullptr;
+    bool bare = false; // the entropy-coded data alone, without any container
 };
 
 // What a decode hands out beyond the pixels: each APPn and COM payload to the hook, in pieces,

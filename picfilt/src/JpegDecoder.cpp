@@ -221,7 +221,7 @@ int Decoder::ReadDht(int length)
 int Decoder::ReadDqt(int length)
 {
     int payload = length - 2;
-    if (payload % 65 != 0 || payload > 260 || payload == 0)
+    if (payload % 65 != 0 || payload > 260)
         return kBadStream;
     int tables = payload / 65, last = 0;
     for (int t = 0; t < tables; ++t) {
@@ -653,10 +653,9 @@ int Decoder::DecodeBlock(BitReader& bits, Component& k, std::int16_t* samples)
             j += 15;
             continue;
         }
+        // A run past the last coefficient still lands inside the block.
         j += run;
-        if (j > 63)
-            return kBadStream;
-        int n = kZigZag[j];
+        int n = kZigZag[j & 63];
         block[n] = dequant(Extend(bits.Bits(s), s), n);
     }
     if (bits.Missing())

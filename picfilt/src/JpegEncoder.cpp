@@ -580,6 +580,8 @@ int Encode(const Image& image, int quality, const EncodeOptions& options, ByteSi
     if (!headerMemory)
         return kNoMemory;
     Header& header = *new (headerMemory.As()) Header;
+    if (options.bare && !options.tiff)
+        return EncodeScan(image, p, sink, 0, 0, tileW, tileH);
     if (!options.tiff) {
         int made = JfifHeader(image, p, options, header, sink);
         if (made < 0)

@@ -385,6 +385,14 @@ TEST(Jpeg, EncoderOptions)
     Collect refused;
     EXPECT_GT(0, picfilt::jpeg::Encode(rose, 30, {true, 1, 1, true, 0}, refused));
     EXPECT_GT(0, picfilt::jpeg::Encode(rose, 30, {false, 4, 1, false, 0}, refused));
+    // A bare stream is the JFIF file's entropy-coded data.
+    picfilt::jpeg::EncodeOptions bareOptions;
+    bareOptions.bare = true;
+    bareOptions.hY = bareOptions.vY = 2;
+    Collect bare, jfif;
+    ASSERT_EQ(0, picfilt::jpeg::Encode(rose, 30, bareOptions, bare));
+    ASSERT_EQ(0, picfilt::jpeg::Encode(rose, 30, 3, jfif));
+    EXPECT_EQ(jfif.bytes.substr(635, jfif.bytes.size() - 637), bare.bytes);
 }
 
 // The start checks of a job, each fault refused with its own code, the first in order winning.
