@@ -74,7 +74,9 @@ void Put32(std::uint8_t*& p, std::uint32_t v)
     Put16(p, v >> 16);
 }
 
-std::uint8_t* WriteHeader(const DibPlan& plan, std::uint8_t* p)
+} // namespace
+
+std::uint8_t* WriteDibHeader(const DibPlan& plan, std::uint8_t* p)
 {
     Put32(p, kDibHeaderSize);
     Put32(p, static_cast<std::uint32_t>(plan.width));
@@ -97,9 +99,11 @@ std::uint8_t* WriteHeader(const DibPlan& plan, std::uint8_t* p)
     return p;
 }
 
+namespace {
+
 void WriteRow24(const Oriented& picture, const Walk& walk, int y, int left, int right, std::uint8_t* out)
 {
-    const std::uint8_t* base = picture.raster.bgr.data();
+    const std::uint8_t* base = picture.raster.bgr.get();
     std::ptrdiff_t at = walk.origin + left * walk.dx + y * walk.dy;
     if (walk.dx == 3) {
         std::memcpy(out, base + at, static_cast<std::size_t>(right - left) * 3);
@@ -112,7 +116,7 @@ void WriteRow24(const Oriented& picture, const Walk& walk, int y, int left, int 
 void WriteRow8(const Oriented& picture, const Walk& walk, int y, int left, int right, std::uint8_t* out)
 {
     const CubeDither& dither = Dither();
-    const std::uint8_t* base = picture.raster.bgr.data();
+    const std::uint8_t* base = picture.raster.bgr.get();
     std::ptrdiff_t at = walk.origin + left * walk.dx + y * walk.dy;
     for (int x = left; x < right; ++x, at += walk.dx) {
         const std::uint8_t* px = base + at;
@@ -148,7 +152,7 @@ bool RectInside(const PCDRECT& rect, int width, int height)
 
 std::size_t WriteDib(const DibPlan& plan, const Oriented& picture, const PCDRECT& rect, std::uint8_t* out)
 {
-    std::uint8_t* p = WriteHeader(plan, out);
+    std::uint8_t* p = WriteDibHeader(plan, out);
     const Walk walk = WalkFor(picture);
     const std::size_t pixelBytes = static_cast<std::size_t>(plan.width) * plan.bitCount / 8;
     for (int row = 0; row < plan.height; ++row) {

@@ -34,6 +34,8 @@ bool IsKnownFormat(int format);
 DibPlan PlanDib(int width, int height, int format);
 // True when the rectangle is non-empty and lies within an upright picture of that size.
 bool RectInside(const PCDRECT& rect, int width, int height);
+// Writes the header and colour table and answers where the rows begin (bottom row first).
+std::uint8_t* WriteDibHeader(const DibPlan& plan, std::uint8_t* out);
 // Writes `plan` (made for the rectangle's size) into `out`, which holds plan.total bytes, and
 // returns the number of bytes written, for the caller to check against the plan.
 std::size_t WriteDib(const DibPlan& plan, const Oriented& picture, const PCDRECT& rect, std::uint8_t* out);

@@ -101,22 +101,35 @@ PCDSTATUS ImageFile::Load(const PCDRECT& rect, DibAllocator& allocator)
         return PCD_ERR_RECT;
 
     const PackGeometry& pack = PackFor(m_resolution);
-    bool ok = false;
-    const auto bytes = ReadBlock(*m_file, pack.offset, pack.Bytes(), ok);
-    if (!ok)
-        return PCD_ERR_READ;
+    if (pack.offset > m_file->Size() || pack.Bytes() > m_file->Size() - pack.offset)
+        return PCD_ERR_READ; // before any memory is taken
     const Progress progress(m_progress, pack.height / 2 + 1);
     progress.Report(0);
-    Raster raster = DecodePack(bytes.data(), pack.width, pack.height, &progress);
-    if (Scale(m_resolution) == 2)
-        raster = Doubled(raster);
-
-    const Oriented picture {raster, m_turns};
     const DibPlan plan = PlanDib(rect.right - rect.left, rect.bottom - rect.top, m_format);
     std::uint8_t* out = allocator.Allocate(plan.total);
     if (!out)
         return PCD_ERR_MEMORY;
-    if (WriteDib(plan, picture, rect, out) != plan.total)
+
+    std::size_t written = 0;
+    const bool asStored = m_turns == 0 && Scale(m_resolution) == 1 && plan.bitCount == 24
+        && rect.right - rect.left == pack.width && rect.bottom - rect.top == pack.height;
+    if (asStored && plan.stride == static_cast<std::size_t>(pack.width) * 3) {
+        // The whole picture as it lies in the file: decoded straight into the DIB, bottom row first.
+        std::uint8_t* bits = WriteDibHeader(plan, out);
+        const auto step = static_cast<std::ptrdiff_t>(plan.stride);
+        if (PCDSTATUS status
+            = DecodePack(*m_file, pack, RowDestination {bits + (plan.height - 1) * step, -step}, &progress))
+            return status;
+        written = static_cast<std::size_t>(bits - out) + plan.stride * plan.height;
+    } else {
+        Raster raster;
+        if (PCDSTATUS status = DecodePack(*m_file, pack, raster, &progress))
+            return status;
+        if (Scale(m_resolution) == 2)
+            raster = Doubled(raster);
+        written = WriteDib(plan, Oriented {raster, m_turns}, rect, out);
+    }
+    if (written != plan.total)
         return PCD_ERR_INTERNAL;
     progress.Finish();
     return PCD_OK;

@@ -11,6 +11,9 @@ namespace pcd {
 
 using namespace overview_file;
 
+// The last of 65,535 pictures still starts at a 32-bit offset.
+static_assert(kFirstPack + 65534ull * kPackStride <= 0xFFFFFFFFu);
+
 OverviewFile::OverviewFile(std::unique_ptr<ByteSource> file, std::vector<std::uint8_t> header, int count)
     : m_file(std::move(file))
     , m_header(std::move(header))
@@ -23,7 +26,7 @@ PCDSTATUS OverviewFile::Open(std::unique_ptr<ByteSource> file, std::unique_ptr<O
 {
     const std::size_t headerBytes = static_cast<std::size_t>(std::min<std::uint64_t>(file->Size(), kFirstPack));
     bool ok = false;
-    auto header = ReadBlock(*file, 0, headerBytes, ok);
+    std::vector<std::uint8_t> header = ReadBlock(*file, 0, headerBytes, ok);
     if (!ok)
         return PCD_ERR_READ;
     ByteReader reader(header.data(), header.size());
@@ -84,11 +87,10 @@ PCDSTATUS OverviewFile::Load(DibAllocator& allocator)
     if (PCDSTATUS status = GetRect(rect))
         return status;
     const std::uint64_t offset = kFirstPack + std::uint64_t {kPackStride} * static_cast<std::uint64_t>(m_selected - 1);
-    bool ok = false;
-    const auto bytes = ReadBlock(*m_file, offset, kPackStride, ok);
-    if (!ok)
-        return PCD_ERR_READ;
-    Raster raster = DecodePack(bytes.data(), kPackWidth, kPackHeight, nullptr);
+    Raster raster;
+    if (PCDSTATUS status = DecodePack(
+            *m_file, PackGeometry {static_cast<std::uint32_t>(offset), kPackWidth, kPackHeight}, raster, nullptr))
+        return status;
     if (m_resolution == PCD_OVERVIEW_SMALL)
         raster = Halved(raster);
     const Oriented picture {raster, Turns(m_selected)};

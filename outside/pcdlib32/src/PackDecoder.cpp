@@ -3,35 +3,169 @@
 #include "Progress.h"
 #include "YccColour.h"
 
-namespace pcd {
+#include <cstring>
+#include <vector>
 
-Raster DecodePack(const std::uint8_t* pack, int width, int height, const Progress* progress)
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pcd {
+namespace {
+
+// One row pair's planes: two luma rows and the chroma rows they share.
+struct RowPair {
+    const std::uint8_t* upper;
+    const std::uint8_t* lower;
+    const std::uint8_t* c1;
+    const std::uint8_t* c2;
+    std::uint8_t* top;
+    std::uint8_t* bottom;
+};
+
+// Chroma pairs [from, to): each covers a 2 x 2 block of luma.
+void DecodeScalar(const RowPair& rows, int from, int to)
 {
     const YccColour& colour = YccColour::Get();
-    Raster out(width, height);
-    const int half = width / 2;
-    const std::uint8_t* in = pack;
-    for (int pair = 0; pair < height / 2; ++pair) {
-        const std::uint8_t* upper = in;
-        const std::uint8_t* lower = in + width;
-        const std::uint8_t* c1 = in + 2 * width;
-        const std::uint8_t* c2 = c1 + half;
-        std::uint8_t* top = out.Row(2 * pair);
-        std::uint8_t* bottom = out.Row(2 * pair + 1);
-        // Each chroma pair covers a 2 x 2 block of luma.
-        for (int c = 0; c < half; ++c) {
-            const YccColour::Chroma chroma = colour.ChromaOf(c1[c], c2[c]);
-            const int x = 2 * c;
-            colour.Pixel(upper[x], chroma, top + x * 3);
-            colour.Pixel(upper[x + 1], chroma, top + x * 3 + 3);
-            colour.Pixel(lower[x], chroma, bottom + x * 3);
-            colour.Pixel(lower[x + 1], chroma, bottom + x * 3 + 3);
-        }
-        in += 3 * width;
-        if (progress)
-            progress->Report(pair + 1);
+    for (int c = from; c < to; ++c) {
+        const YccColour::Chroma chroma = colour.ChromaOf(rows.c1[c], rows.c2[c]);
+        const int x = 2 * c;
+        colour.Pixel(rows.upper[x], chroma, rows.top + x * 3);
+        colour.Pixel(rows.upper[x + 1], chroma, rows.top + x * 3 + 3);
+        colour.Pixel(rows.lower[x], chroma, rows.bottom + x * 3);
+        colour.Pixel(rows.lower[x + 1], chroma, rows.bottom + x * 3 + 3);
     }
-    return out;
+}
+
+#if defined(__SSE2__)
+// Eight lanes of 16 bits hold values in 1/32 of a level. A product with mulhi is (a * k) >> 16,
+// so a chroma offset shifted left by 7 times k gives offset * k / 512: k is the coefficient x 32 x 512.
+constexpr int Multiplier(double coefficient, double scale)
+{
+    const double v = coefficient * 32 * scale;
+    return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
+}
+constexpr int kLumaK = Multiplier(ycc::kLuma, 256); // applied to Y << 8, unsigned
+constexpr int kRedK = Multiplier(ycc::kRedC2, 512);
+constexpr int kGreen1K = Multiplier(ycc::kGreenC1, 512);
+constexpr int kGreen2K = Multiplier(ycc::kGreenC2, 512);
+// 2.2179 x 32 overflows a multiplier: 64 of it is a shift, the rest a product.
+constexpr int kBlueRestK = Multiplier(ycc::kBlueC1 - 2.0, 512);
+static_assert(kLumaK < 65536 && kRedK < 32768 && kGreen2K > -32768 && kBlueRestK < 32768);
+
+// Packs four pixels held as blue, green, red, 0 into 12 bytes at `out`.
+inline void Store4(__m128i pixels, std::uint8_t* out)
+{
+    const __m128i firstOfEach = _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF);
+    // Within each 64-bit half, the second pixel moves down one byte next to the first.
+    const __m128i halves
+        = _mm_or_si128(_mm_and_si128(pixels, firstOfEach), _mm_srli_epi64(_mm_andnot_si128(firstOfEach, pixels), 8));
+    const __m128i packed = _mm_or_si128(_mm_move_epi64(halves), _mm_slli_si128(_mm_srli_si128(halves, 8), 6));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
+    const std::uint32_t tail = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(packed, 8)));
+    std::memcpy(out + 8, &tail, 4);
+}
+
+// Sixteen pixels from their 16-bit channel sums.
+inline void Store16(__m128i bLo, __m128i bHi, __m128i gLo, __m128i gHi, __m128i rLo, __m128i rHi, std::uint8_t* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i b = _mm_packus_epi16(_mm_srai_epi16(bLo, 5), _mm_srai_epi16(bHi, 5));
+    const __m128i g = _mm_packus_epi16(_mm_srai_epi16(gLo, 5), _mm_srai_epi16(gHi, 5));
+    const __m128i r = _mm_packus_epi16(_mm_srai_epi16(rLo, 5), _mm_srai_epi16(rHi, 5));
+    const __m128i bgLo = _mm_unpacklo_epi8(b, g);
+    const __m128i bgHi = _mm_unpackhi_epi8(b, g);
+    const __m128i r0Lo = _mm_unpacklo_epi8(r, zero);
+    const __m128i r0Hi = _mm_unpackhi_epi8(r, zero);
+    Store4(_mm_unpacklo_epi16(bgLo, r0Lo), out);
+    Store4(_mm_unpackhi_epi16(bgLo, r0Lo), out + 12);
+    Store4(_mm_unpacklo_epi16(bgHi, r0Hi), out + 24);
+    Store4(_mm_unpackhi_epi16(bgHi, r0Hi), out + 36);
+}
+
+// Luma row segment of 16 pixels plus the chroma terms of its 8 pairs.
+inline void Row16(const std::uint8_t* luma, __m128i cb, __m128i cg, __m128i cr, std::uint8_t* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma));
+    const __m128i k = _mm_set1_epi16(static_cast<short>(kLumaK));
+    // Unpacking under zero gives Y << 8 in each lane.
+    const __m128i lLo = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, y), k);
+    const __m128i lHi = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, y), k);
+    // Each chroma term serves two neighbouring pixels.
+    const __m128i cbLo = _mm_unpacklo_epi16(cb, cb), cbHi = _mm_unpackhi_epi16(cb, cb);
+    const __m128i cgLo = _mm_unpacklo_epi16(cg, cg), cgHi = _mm_unpackhi_epi16(cg, cg);
+    const __m128i crLo = _mm_unpacklo_epi16(cr, cr), crHi = _mm_unpackhi_epi16(cr, cr);
+    Store16(_mm_add_epi16(lLo, cbLo), _mm_add_epi16(lHi, cbHi), _mm_add_epi16(lLo, cgLo), _mm_add_epi16(lHi, cgHi),
+        _mm_add_epi16(lLo, crLo), _mm_add_epi16(lHi, crHi), out);
+}
+
+// Eight chroma pairs at a time; answers how many pairs it did.
+int DecodeSse2(const RowPair& rows, int pairs)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(16); // rounding, added once with the chroma terms
+    int c = 0;
+    for (; c + 8 <= pairs; c += 8) {
+        const __m128i c1
+            = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.c1 + c)), zero),
+                _mm_set1_epi16(ycc::kC1Zero));
+        const __m128i c2
+            = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.c2 + c)), zero),
+                _mm_set1_epi16(ycc::kC2Zero));
+        const __m128i c1s = _mm_slli_epi16(c1, 7);
+        const __m128i c2s = _mm_slli_epi16(c2, 7);
+        const __m128i cr = _mm_add_epi16(_mm_mulhi_epi16(c2s, _mm_set1_epi16(kRedK)), half);
+        const __m128i cg = _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epi16(c1s, _mm_set1_epi16(kGreen1K)),
+                                             _mm_mulhi_epi16(c2s, _mm_set1_epi16(kGreen2K))),
+            half);
+        const __m128i cb = _mm_add_epi16(
+            _mm_add_epi16(_mm_slli_epi16(c1, 6), _mm_mulhi_epi16(c1s, _mm_set1_epi16(kBlueRestK))), half);
+        Row16(rows.upper + 2 * c, cb, cg, cr, rows.top + 6 * c);
+        Row16(rows.lower + 2 * c, cb, cg, cr, rows.bottom + 6 * c);
+    }
+    return c;
+}
+#endif
+
+} // namespace
+
+PCDSTATUS DecodePack(ByteSource& file, const PackGeometry& pack, const RowDestination& rows, const Progress* progress)
+{
+    const std::size_t pairBytes = static_cast<std::size_t>(pack.width) * 3;
+    const int pairCount = pack.height / 2;
+    if (pack.offset > file.Size() || pack.Bytes() > file.Size() - pack.offset)
+        return PCD_ERR_READ;
+    constexpr int kPairsASlice = 16;
+    std::vector<std::uint8_t> slice(pairBytes * kPairsASlice);
+    const int chroma = pack.width / 2;
+    for (int first = 0; first < pairCount; first += kPairsASlice) {
+        const int count = pairCount - first < kPairsASlice ? pairCount - first : kPairsASlice;
+        if (!file.ReadAt(pack.offset + first * pairBytes, slice.data(), count * pairBytes))
+            return PCD_ERR_READ;
+        for (int i = 0; i < count; ++i) {
+            const std::uint8_t* in = slice.data() + i * pairBytes;
+            const int y = 2 * (first + i);
+            const RowPair pair {in, in + pack.width, in + 2 * pack.width, in + 2 * pack.width + chroma,
+                rows.first + y * rows.step, rows.first + (y + 1) * rows.step};
+            int done = 0;
+#if defined(__SSE2__)
+            done = DecodeSse2(pair, chroma);
+#endif
+            DecodeScalar(pair, done, chroma);
+            if (progress)
+                progress->Report(first + i + 1);
+        }
+    }
+    return PCD_OK;
+}
+
+PCDSTATUS DecodePack(ByteSource& file, const PackGeometry& pack, Raster& out, const Progress* progress)
+{
+    if (pack.offset > file.Size() || pack.Bytes() > file.Size() - pack.offset)
+        return PCD_ERR_READ;
+    out = Raster(pack.width, pack.height);
+    return DecodePack(file, pack, RowDestination {out.Row(0), static_cast<std::ptrdiff_t>(pack.width) * 3}, progress);
 }
 
 } // namespace pcd

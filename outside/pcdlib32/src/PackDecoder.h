@@ -1,14 +1,30 @@
 #pragma once
-// Turns one uncompressed YCC pack into RGB. Every pack size is fixed by the format, so the pack
-// handed in is always exactly PackGeometry::Bytes() long.
+// Turns one uncompressed YCC pack into RGB rows, reading it from the file a slice of row pairs at a
+// time, so that no copy of the whole pack is ever held.
+#include "ByteSource.h"
 #include "PhotoCdFormat.h"
 #include "Raster.h"
+
+#include "pcdlib32/PcdTypes.h"
+
+#include <cstddef>
 
 namespace pcd {
 
 class Progress;
 
-// Reports position k after the k-th row pair when `progress` is given.
-Raster DecodePack(const std::uint8_t* pack, int width, int height, const Progress* progress);
+// Where each stored row of a pack goes: row y starts at first + y * step (step may be negative,
+// for a bottom-up DIB), three bytes a pixel in the order blue, green, red.
+struct RowDestination {
+    std::uint8_t* first;
+    std::ptrdiff_t step;
+};
+
+// PCD_ERR_READ when the pack is not all in the file, checked before anything is written; a read
+// that fails later leaves the destination holding no whole picture. Reports position k after the
+// k-th row pair when `progress` is given.
+PCDSTATUS DecodePack(ByteSource& file, const PackGeometry& pack, const RowDestination& rows, const Progress* progress);
+// The same into a new raster of the pack's size.
+PCDSTATUS DecodePack(ByteSource& file, const PackGeometry& pack, Raster& out, const Progress* progress);
 
 } // namespace pcd

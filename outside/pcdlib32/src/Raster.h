@@ -1,25 +1,26 @@
 #pragma once
 // A decoded picture as it lies in the file (not yet turned upright): rows top to bottom, three
 // bytes a pixel in the order blue, green, red, no padding.
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace pcd {
 
 struct Raster {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> bgr;
+    std::unique_ptr<std::uint8_t[]> bgr; // every byte is written by whoever makes the raster
 
     Raster() = default;
     Raster(int w, int h)
         : width(w)
         , height(h)
-        , bgr(static_cast<std::size_t>(w) * h * 3)
+        , bgr(std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(w) * h * 3))
     {
     }
-    std::uint8_t* Row(int y) { return bgr.data() + static_cast<std::size_t>(y) * width * 3; }
-    const std::uint8_t* Row(int y) const { return bgr.data() + static_cast<std::size_t>(y) * width * 3; }
+    std::uint8_t* Row(int y) { return bgr.get() + static_cast<std::size_t>(y) * width * 3; }
+    const std::uint8_t* Row(int y) const { return bgr.get() + static_cast<std::size_t>(y) * width * 3; }
 };
 
 // Twice the width and height: every source pixel lands on an even position and the pixels between

@@ -21,11 +21,11 @@ const YccColour& YccColour::Get()
 YccColour::YccColour()
 {
     for (int i = 0; i < 256; ++i) {
-        m_luma[i] = Fixed(1.3584 * i + 0.5);
-        m_redC2[i] = Fixed(1.8215 * (i - 137));
-        m_greenC1[i] = Fixed(-0.4303 * (i - 156));
-        m_greenC2[i] = Fixed(-0.9271 * (i - 137));
-        m_blueC1[i] = Fixed(2.2179 * (i - 156));
+        m_luma[i] = Fixed(ycc::kLuma * i + 0.5);
+        m_redC2[i] = Fixed(ycc::kRedC2 * (i - ycc::kC2Zero));
+        m_greenC1[i] = Fixed(ycc::kGreenC1 * (i - ycc::kC1Zero));
+        m_greenC2[i] = Fixed(ycc::kGreenC2 * (i - ycc::kC2Zero));
+        m_blueC1[i] = Fixed(ycc::kBlueC1 * (i - ycc::kC1Zero));
     }
 }
 

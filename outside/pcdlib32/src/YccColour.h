@@ -9,6 +9,16 @@
 
 namespace pcd {
 
+namespace ycc {
+constexpr double kLuma = 1.3584;
+constexpr double kRedC2 = 1.8215;
+constexpr double kGreenC1 = -0.4303;
+constexpr double kGreenC2 = -0.9271;
+constexpr double kBlueC1 = 2.2179;
+constexpr int kC1Zero = 156;
+constexpr int kC2Zero = 137;
+} // namespace ycc
+
 class YccColour {
 public:
     // The tables are made once, on first use, and shared.

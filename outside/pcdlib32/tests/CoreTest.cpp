@@ -61,21 +61,36 @@ const Fixtures& Files()
 
 TEST(Colour, FollowsTheFormulaToTheNearestValue)
 {
-    // A 2 x 2 pack: four luma bytes share one chroma pair.
-    const int cases[][3] = {{0, 0, 0}, {255, 255, 255}, {128, 156, 137}, {84, 72, 255}, {32, 255, 105}, {164, 0, 0},
-        {190, 140, 120}, {10, 200, 30}, {250, 156, 137}, {97, 13, 222}};
-    for (const auto& c : cases) {
-        const std::uint8_t pack[6] = {std::uint8_t(c[0]), std::uint8_t(c[0]), std::uint8_t(c[0]), std::uint8_t(c[0]),
-            std::uint8_t(c[1]), std::uint8_t(c[2])};
-        const pcd::Raster raster = pcd::DecodePack(pack, 2, 2, nullptr);
-        std::uint8_t want[3];
-        reference::YccToRgb(c[0], c[1], c[2], want);
-        for (int i = 0; i < 4; ++i) {
-            const std::uint8_t* bgr = raster.bgr.data() + i * 3;
-            EXPECT_NEAR(bgr[2], want[0], 1) << c[0] << " " << c[1] << " " << c[2];
-            EXPECT_NEAR(bgr[1], want[1], 1) << c[0] << " " << c[1] << " " << c[2];
-            EXPECT_NEAR(bgr[0], want[2], 1) << c[0] << " " << c[1] << " " << c[2];
-        }
+    // A pack 34 pixels wide: 16 chroma pairs take the wide path, the 17th the narrow one. Extremes
+    // first, then random values.
+    const int width = 34, pairs = 17;
+    const int extremes[][3] = {{0, 0, 0}, {255, 255, 255}, {128, 156, 137}, {84, 72, 255}, {32, 255, 105}, {164, 0, 0},
+        {250, 156, 137}, {97, 13, 222}};
+    std::mt19937 random(7);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<std::uint8_t> pack(width * 3);
+        for (auto& b : pack)
+            b = static_cast<std::uint8_t>(random());
+        if (round == 0)
+            for (int i = 0; i < 8; ++i) {
+                std::fill_n(&pack[2 * i], 2, extremes[i][0]);
+                std::fill_n(&pack[width + 2 * i], 2, extremes[i][0]);
+                pack[2 * width + i] = static_cast<std::uint8_t>(extremes[i][1]);
+                pack[2 * width + pairs + i] = static_cast<std::uint8_t>(extremes[i][2]);
+            }
+        pcd::MemorySource source(pack);
+        pcd::Raster raster;
+        ASSERT_EQ(pcd::DecodePack(source, pcd::PackGeometry {0, width, 2}, raster, nullptr), PCD_OK);
+        for (int row = 0; row < 2; ++row)
+            for (int x = 0; x < width; ++x) {
+                const int y = pack[row * width + x], c1 = pack[2 * width + x / 2], c2 = pack[2 * width + pairs + x / 2];
+                std::uint8_t want[3];
+                reference::YccToRgb(y, c1, c2, want);
+                const std::uint8_t* bgr = raster.Row(row) + x * 3;
+                ASSERT_NEAR(bgr[2], want[0], 1) << y << " " << c1 << " " << c2 << " at " << x;
+                ASSERT_NEAR(bgr[1], want[1], 1) << y << " " << c1 << " " << c2 << " at " << x;
+                ASSERT_NEAR(bgr[0], want[2], 1) << y << " " << c1 << " " << c2 << " at " << x;
+            }
     }
 }
 

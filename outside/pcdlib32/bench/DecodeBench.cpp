@@ -1,0 +1,120 @@
+// How long the library takes to give a 768 x 512 picture as a 24-bit DIB, from opening the file to
+// freeing the DIB, against ffmpeg decoding the same file to 24-bit pixels on one thread: once as a
+// program run (the goal), and once per picture inside a long run of many (for the record).
+#include "pcdlib32/pcdlib32.h"
+
+#include "testkit/HostPath.h"
+#include "testkit/Judge.h"
+#include "testkit/TempDir.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+double Seconds()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Milliseconds for one whole load; the median of many, so that a stray pause does not count.
+double OursMs(const std::string& path)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 300; ++i) {
+        const double start = Seconds();
+        HPCDIMAGE image = nullptr;
+        std::uint8_t info[PCD_IMAGE_INFO_SIZE];
+        PCDRECT rect;
+        HGLOBAL dib = nullptr;
+        if (PcdOpenImage(path.c_str(), &image) || PcdReadImageInfo(image, info) || PcdSetResolution(image, 3)
+            || PcdGetImageRect(image, &rect) || PcdLoadImage(image, &rect, &dib))
+            return -1;
+        PcdFreeDib(dib);
+        PcdCloseImage(image);
+        times.push_back((Seconds() - start) * 1000);
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+std::string FfmpegCommand(const std::string& hostPath, const std::string& input, const std::string& output)
+{
+    return "ffmpeg -hide_banner -nostdin -threads 1 " + input + " -i " + testkit::Quote(hostPath) + " -threads 1 "
+        + output + " -f rawvideo -pix_fmt bgr24 -y /dev/null";
+}
+
+// ffmpeg decoding the file as a program does it, start to end: the median of a few runs, timed by
+// the shell so that starting the judge is not counted.
+double FfmpegRunMs(const std::string& hostPath)
+{
+    const testkit::JudgeResult run = testkit::RunJudge("for i in 1 2 3 4 5 6 7; do s=$(date +%s%N); "
+            + FfmpegCommand(hostPath, "-loglevel error", "")
+            + " || exit 1; e=$(date +%s%N); "
+              "echo $(( (e - s) / 1000 )); done | sort -n | sed -n 4p",
+        120);
+    return run.exitCode == 0 ? std::atof(run.output.c_str()) / 1000 : -1;
+}
+
+// ffmpeg's own count of seconds for `frames` decodes of the file (-benchmark).
+double FfmpegSeconds(const std::string& hostPath, int frames)
+{
+    const testkit::JudgeResult run = testkit::RunJudge(
+        FfmpegCommand(hostPath, "-benchmark -loop 1", "-frames:v " + std::to_string(frames)) + " 2>&1", 120);
+    const std::size_t at = run.output.find("rtime=");
+    return run.exitCode == 0 && at != std::string::npos ? std::atof(run.output.c_str() + at + 6) : -1;
+}
+
+// ffmpeg per picture inside one long run, start-up and output left out: the difference between
+// many decodes and one, the best of three.
+double FfmpegEachMs(const std::string& hostPath)
+{
+    const int frames = 401;
+    double best = -1;
+    for (int round = 0; round < 3; ++round) {
+        const double one = FfmpegSeconds(hostPath, 1);
+        const double many = FfmpegSeconds(hostPath, frames);
+        if (one < 0 || many < 0)
+            return -1;
+        const double each = (many - one) / (frames - 1) * 1000;
+        if (best < 0 || each < best)
+            best = each;
+    }
+    return best;
+}
+
+void Row(const char* measure, double ours, double theirs, const char* goal)
+{
+    const double ratio = ours > 0 && theirs > 0 ? ours / theirs : -1;
+    std::printf("%-40s %12.3fms %12.3fms %8.2f %10s\n", measure, ours, theirs, ratio, goal);
+}
+
+} // namespace
+
+int main()
+{
+    testkit::TempDir dir;
+    const std::string path = dir.File("picture.pcd");
+    const testkit::JudgeResult made
+        = testkit::RunJudge("convert logo: -resize '768x512!' +repage " + testkit::Quote(testkit::HostPath(path)));
+    if (made.exitCode != 0) {
+        std::printf("cannot make the picture: %s\n", made.output.c_str());
+        return 1;
+    }
+    const double ours = OursMs(path);
+    const double run = FfmpegRunMs(testkit::HostPath(path));
+    const double each = FfmpegEachMs(testkit::HostPath(path));
+    Row("pcdlib32: 768x512 to a DIB, vs ffmpeg", ours, run, "<= 0.50");
+    // For the record only: a fresh 1.2 MB global block alone costs more than this under Wine.
+    Row("pcdlib32: vs ffmpeg's loop, per picture", ours, each, "none");
+    return ours > 0 && run > 0 && ours / run <= 0.5 ? 0 : 1;
+}
