@@ -32,7 +32,8 @@ PCDEXPORT PCDSTATUS PCDAPI PcdSetResolution(HPCDIMAGE image, int resolution); //
 PCDEXPORT PCDSTATUS PCDAPI PcdSetFormat(HPCDIMAGE image, int format); // 30
 // The whole upright picture at the present resolution: (0, 0, width, height).
 PCDEXPORT PCDSTATUS PCDAPI PcdGetImageRect(HPCDIMAGE image, PCDRECT* rect); // 16
-// The progress callback stays in force for every later load until replaced (null to remove).
+// The progress callback stays in force for every later load until replaced (null to remove). It
+// runs inside the library's lock, so it must not call the library itself.
 PCDEXPORT PCDSTATUS PCDAPI PcdSetProgress(HPCDIMAGE image, PCDPROGRESSPROC callback, void* data); // 4
 // The area `rect` of the upright picture. A file cut short fails with PCD_ERR_READ.
 PCDEXPORT PCDSTATUS PCDAPI PcdLoadImage(HPCDIMAGE image, const PCDRECT* rect, HGLOBAL* dib); // 3
