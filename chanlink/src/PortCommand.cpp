@@ -40,21 +40,39 @@ BYTE Direction(DWORD flags)
     }
 }
 
+// What a SCSI request of a client record needs, worked out before anything is written.
+struct Plan {
+    DWORD senseLength;
+    DWORD dataLength;
+    DWORD dataBuffer; // the client's addresses, as the record gave them
+    DWORD senseBuffer;
+    bool inlineData;
+    DWORD needed; // the bytes the request takes: a header, the sense area and any inline data
+};
+
+// False when an address and its length do not go together or the record is too short.
+bool MakePlan(const ChandrvRecord& record, DWORD headerBytes, bool mayInline, DWORD size, Plan* plan)
+{
+    plan->senseLength = record.senseLength;
+    plan->dataLength = record.dataLength;
+    plan->dataBuffer = record.dataBuffer;
+    plan->senseBuffer = record.senseBuffer;
+    if (!Paired(plan->dataBuffer, plan->dataLength) || !Paired(plan->senseBuffer, plan->senseLength))
+        return false;
+    plan->inlineData = mayInline && IsInline(plan->dataLength);
+    plan->needed = headerBytes + plan->senseLength + (plan->inlineData ? plan->dataLength : 0);
+    return size >= plan->needed;
+}
+
 // A SCSI request in the driver's own form travels in the client's record itself: the sense area
 // at 64, inline data behind it.
 DWORD SendScsi(HANDLE device, BYTE* bytes, DWORD size)
 {
     auto* record = reinterpret_cast<ChandrvRecord*>(bytes);
-    const DWORD senseLength = record->senseLength;
-    const DWORD dataLength = record->dataLength;
-    const DWORD dataBuffer = record->dataBuffer;
-    const DWORD senseBuffer = record->senseBuffer;
-    if (!Paired(dataBuffer, dataLength) || !Paired(senseBuffer, senseLength))
+    Plan plan;
+    if (!MakePlan(*record, kRecordBytes, true, size, &plan))
         return 0;
-    const bool inlineData = IsInline(dataLength);
-    const DWORD needed = kRecordBytes + senseLength + (inlineData ? dataLength : 0);
-    if (size < needed)
-        return 0;
+    const auto [senseLength, dataLength, dataBuffer, senseBuffer, inlineData, needed] = plan;
     record->length = static_cast<WORD>(needed);
     BYTE* inlineArea = bytes + kRecordBytes + senseLength;
     if (inlineData && (record->flags & CHANDRV_FLAG_OUT))
@@ -79,16 +97,10 @@ DWORD SendScsi(HANDLE device, BYTE* bytes, DWORD size)
 DWORD SendPassThrough(HANDLE device, BYTE* bytes, DWORD size)
 {
     auto* record = reinterpret_cast<ChandrvRecord*>(bytes);
-    const DWORD senseLength = record->senseLength;
-    const DWORD dataLength = record->dataLength;
-    const DWORD dataBuffer = record->dataBuffer;
-    const DWORD senseBuffer = record->senseBuffer;
-    if (!Paired(dataBuffer, dataLength) || !Paired(senseBuffer, senseLength))
+    Plan plan;
+    if (!MakePlan(*record, kHeaderBytes, record->command == CHANDRV_CMD_PASS_THROUGH, size, &plan))
         return 0;
-    const bool inlineData = record->command == CHANDRV_CMD_PASS_THROUGH && IsInline(dataLength);
-    const DWORD needed = kHeaderBytes + senseLength + (inlineData ? dataLength : 0);
-    if (size < needed)
-        return 0;
+    const auto [senseLength, dataLength, dataBuffer, senseBuffer, inlineData, needed] = plan;
 
     BYTE work[kPassThroughMax];
     memset(work, 0, needed);
