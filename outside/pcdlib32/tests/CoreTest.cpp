@@ -359,6 +359,28 @@ TEST(Overview, RefusesForeignFilesAndPicturesPastItsEnd)
     EXPECT_EQ(overview->GetRect(rect), PCD_ERR_ARGUMENT);
 }
 
+TEST(Overview, DamagedHeadersNeverReachPastTheFile)
+{
+    std::mt19937 random(5);
+    const std::vector<std::uint8_t> good = MakeOverview({&Files().landBytes, &Files().portBytes}, 2);
+    for (int round = 0; round < 30; ++round) {
+        std::vector<std::uint8_t> bytes = good;
+        bytes.resize(std::uniform_int_distribution<std::size_t>(12, bytes.size())(random));
+        for (std::size_t at = 10; at < 16 && at < bytes.size(); ++at) // the count and the first orientations
+            bytes[at] = static_cast<std::uint8_t>(random());
+        std::unique_ptr<pcd::OverviewFile> overview;
+        ASSERT_EQ(pcd::OverviewFile::Open(std::make_unique<pcd::MemorySource>(bytes), overview), PCD_OK);
+        for (int number : {1, 2, 3, overview->Count()}) {
+            const Decoded out
+                = LoadOverview(*overview, number, round % 2, round % 3 ? PCD_FORMAT_RGB24 : PCD_FORMAT_PALETTE8);
+            if (number < 1 || number > overview->Count())
+                EXPECT_EQ(out.status, PCD_ERR_ARGUMENT);
+            else
+                EXPECT_TRUE(out.status == PCD_OK || out.status == PCD_ERR_READ) << out.status;
+        }
+    }
+}
+
 TEST(DiscInfo, GivesSerialTimeAndCountInTheCallersOrder)
 {
     std::string file = std::string("PHOTO_CD") + '\x01' + '\x00' + "0123456789AB" + "\x38\x6D\x43\x80"
