@@ -115,8 +115,21 @@ private:
     int ReadSegmentLength(int& length);
     int ReadDht(int length);
     int PassSegment(int marker, int length);
+    int NextMarker(bool afterComment, int& marker);
+    int ReadSof(int length);
+    int ReadNumber(int marker, int length);
+    int ReadSos(int length);
     int ReadDqt(int length);
     int Bind();
+    struct TiffIfd {
+        std::uint32_t values[21] = {}, counts[21] = {};
+        int next = 0, met = 0, samples = 0;
+        int hY = 2, vY = 1; // luminance sampling; chroma 1 x 1
+        std::uint32_t blackWhite = 0;
+        bool haveBlackWhite = false;
+    };
+    int ReadIfd(int entries, TiffIfd& ifd);
+    int ReadTiffTables(const TiffIfd& ifd);
     int ReadTiffTable(std::uint32_t offset, BYTE* table, int most, bool dc);
     int DecodeTile(Image& image, int left, int top, int right, int bottom);
     void ConvertMcu(std::int16_t (*samples)[64], BYTE* const* rows, int w, int h) const;
@@ -244,6 +257,91 @@ int Decoder::ReadDqt(int length)
     return 0;
 }
 
+// The next marker: FF, any fill bytes, the code. Directly after a comment up to 40 stray bytes are
+// passed over first.
+int Decoder::NextMarker(bool afterComment, int& marker)
+{
+    int b = m_source.Byte();
+    for (int skipped = 0; afterComment && b >= 0 && b != 0xFF && skipped < 40; ++skipped)
+        b = m_source.Byte();
+    if (b >= 0 && b != 0xFF)
+        return kBadStream;
+    while (b == 0xFF)
+        b = m_source.Byte();
+    if (b < 0)
+        return kShortData;
+    marker = b;
+    return 0;
+}
+
+// SOF0 (T.81 B.2.2): the frame's size and, per component, its sampling and quantization table.
+int Decoder::ReadSof(int length)
+{
+    if (length > 17 || length < 8 || (length - 8) % 3 != 0)
+        return kBadStream;
+    int precision = m_source.Byte();
+    int h = m_source.Byte() << 8;
+    h |= m_source.Byte();
+    int w = m_source.Byte() << 8;
+    w |= m_source.Byte();
+    int count = m_source.Byte();
+    if (count < 0)
+        return kShortData;
+    if (precision != 8 || (count != 1 && count != 3) || count != (length - 8) / 3)
+        return kBadStream;
+    m_width = w;
+    m_height = h;
+    m_count = count;
+    for (int c = 0; c < count; ++c) {
+        int id = m_source.Byte(), sampling = m_source.Byte(), tq = m_source.Byte();
+        if (tq < 0)
+            return kShortData;
+        if (tq > 3)
+            return kBadStream;
+        m_components[c].id = id;
+        m_components[c].h = sampling >> 4;
+        m_components[c].v = sampling & 15;
+        m_components[c].tq = tq;
+    }
+    m_frame = true;
+    return 0;
+}
+
+// DRI and DNL (T.81 B.2.4.4, B.2.5): one 16-bit number.
+int Decoder::ReadNumber(int marker, int length)
+{
+    if (length != 4)
+        return kBadStream;
+    int hi = m_source.Byte(), lo = m_source.Byte();
+    if (lo < 0)
+        return kShortData;
+    (marker == 0xDD ? m_restart : m_height) = hi << 8 | lo;
+    return 0;
+}
+
+// SOS (T.81 B.2.3): one scan of every component, with its DC and AC table numbers.
+int Decoder::ReadSos(int length)
+{
+    int n = m_source.Byte();
+    if (n < 0)
+        return kShortData;
+    if (!m_frame || n != m_count || length != 6 + 2 * n)
+        return kBadStream;
+    for (int c = 0; c < n; ++c) {
+        m_source.Byte();
+        int tables = m_source.Byte();
+        if (tables < 0)
+            return kShortData;
+        if ((tables >> 4) > 1 || (tables & 15) > 1)
+            return kBadStream;
+        m_components[c].td = tables >> 4;
+        m_components[c].ta = tables & 15;
+    }
+    return m_source.Skip(3) ? 0 : kShortData;
+}
+
+// The marker segments up to the scan. The stream begins with SOI, or with any byte and FE (taken
+// as a comment).
 int Decoder::ReadJfif()
 {
     if (!m_source.Ready())
@@ -251,32 +349,17 @@ int Decoder::ReadJfif()
     int b0 = m_source.Byte(), b1 = m_source.Byte();
     if (b1 < 0)
         return kShortData;
-    bool afterComment = false;
-    int marker;
-    if (b0 == 0xFF && b1 == 0xD8)
-        marker = -1;
-    else if (b1 == 0xFE)
-        marker = 0xFE;
-    else
+    if (!(b0 == 0xFF && b1 == 0xD8) && b1 != 0xFE)
         return kBadStream;
+    int marker = b0 == 0xFF && b1 == 0xD8 ? -1 : 0xFE;
+    bool afterComment = false;
     for (;;) {
-        if (marker < 0) {
-            int b = m_source.Byte();
-            for (int skipped = 0; afterComment && b >= 0 && b != 0xFF && skipped < 40; ++skipped)
-                b = m_source.Byte();
-            if (b < 0)
-                return kShortData;
-            if (b != 0xFF)
-                return kBadStream;
-            while (b == 0xFF)
-                b = m_source.Byte();
-            if (b < 0)
-                return kShortData;
-            marker = b;
-        }
-        afterComment = false;
-        int m = marker, length = 0, result = 0;
+        int result = 0, length = 0;
+        if (marker < 0 && (result = NextMarker(afterComment, marker)) < 0)
+            return result;
+        int m = marker;
         marker = -1;
+        afterComment = false;
         if (m == 0xD8)
             continue;
         if (m == 0xD9)
@@ -284,76 +367,24 @@ int Decoder::ReadJfif()
         if ((result = ReadSegmentLength(length)) < 0)
             return result;
         if ((m >= 0xE0 && m <= 0xEF) || m == 0xFE) {
-            if ((result = PassSegment(m, length - 2)) < 0)
-                return result;
+            result = PassSegment(m, length - 2);
             afterComment = m == 0xFE;
         } else if (m == 0xC0) {
-            int n = (length - 8) / 3;
-            if (length > 17 || length < 8 || (length - 8) % 3 != 0)
-                return kBadStream;
-            int precision = m_source.Byte();
-            int h = m_source.Byte() << 8;
-            h |= m_source.Byte();
-            int w = m_source.Byte() << 8;
-            w |= m_source.Byte();
-            int count = m_source.Byte();
-            if (count < 0)
-                return kShortData;
-            if (precision != 8 || (count != 1 && count != 3) || count != n)
-                return kBadStream;
-            m_width = w;
-            m_height = h;
-            m_count = count;
-            for (int c = 0; c < count; ++c) {
-                int id = m_source.Byte(), sampling = m_source.Byte(), tq = m_source.Byte();
-                if (tq < 0)
-                    return kShortData;
-                if (tq > 3)
-                    return kBadStream;
-                m_components[c].id = id;
-                m_components[c].h = sampling >> 4;
-                m_components[c].v = sampling & 15;
-                m_components[c].tq = tq;
-            }
-            m_frame = true;
+            result = ReadSof(length);
         } else if (m == 0xC4) {
-            if ((result = ReadDht(length)) < 0)
-                return result;
+            result = ReadDht(length);
         } else if (m == 0xDB) {
-            if ((result = ReadDqt(length)) < 0)
-                return result;
+            result = ReadDqt(length);
         } else if (m == 0xDD || m == 0xDC) {
-            if (length != 4)
-                return kBadStream;
-            int hi = m_source.Byte(), lo = m_source.Byte();
-            if (lo < 0)
-                return kShortData;
-            if (m == 0xDD)
-                m_restart = hi << 8 | lo;
-            else
-                m_height = hi << 8 | lo;
+            result = ReadNumber(m, length);
         } else if (m == 0xDA) {
-            int n = m_source.Byte();
-            if (n < 0)
-                return kShortData;
-            if (!m_frame || n != m_count || length != 6 + 2 * n)
-                return kBadStream;
-            for (int c = 0; c < n; ++c) {
-                m_source.Byte();
-                int tables = m_source.Byte();
-                if (tables < 0)
-                    return kShortData;
-                if ((tables >> 4) > 1 || (tables & 15) > 1)
-                    return kBadStream;
-                m_components[c].td = tables >> 4;
-                m_components[c].ta = tables & 15;
-            }
-            if (!m_source.Skip(3))
-                return kShortData;
-            return Bind();
+            result = ReadSos(length);
+            return result < 0 ? result : Bind();
         } else {
-            return kBadStream;
+            result = kBadStream;
         }
+        if (result < 0)
+            return result;
     }
 }
 
@@ -426,58 +457,45 @@ int Decoder::ReadTiffTable(std::uint32_t offset, BYTE* table, int most, bool dc)
     return 0;
 }
 
-// The library's TIFF/JPEG dialect, read as strictly as it is written: the IFD's entries in their
-// fixed order with their types and counts, then the tables they point at.
-int Decoder::ReadTiff()
+namespace {
+enum : unsigned { kShort = 3, kLong = 4, kRational = 5 };
+// The entries of the dialect's IFD in their order, with type and count.
+struct Expected {
+    unsigned tag, type;
+    int count; // 0: any; -1: the samples per pixel; -2: the tile count
+};
+constexpr Expected kOrder[21] = {
+    {254, kLong, 1},
+    {256, kLong, 1},
+    {257, kLong, 1},
+    {258, kShort, 0},
+    {259, kLong, 1},
+    {262, kShort, 1},
+    {277, kShort, 1},
+    {282, kRational, 1},
+    {283, kRational, 1},
+    {284, kShort, 1},
+    {296, kShort, 1},
+    {322, kShort, 1},
+    {323, kShort, 1},
+    {324, kLong, -2},
+    {325, kLong, -2},
+    {512, kShort, 1},
+    {515, kShort, 1},
+    {519, kLong, -1},
+    {520, kLong, -1},
+    {521, kLong, -1},
+    {274, kShort, 1},
+};
+} // namespace
+
+// The IFD's entries: those of the fixed order must come in it, with their types and counts; 528,
+// 529, 530 and 532 are checked where they stand; any other tag is passed over.
+int Decoder::ReadIfd(int entries, TiffIfd& ifd)
 {
-    if (!m_source.Ready())
-        return kNoMemory;
-    m_tiff = true;
-    BYTE head[12];
-    for (BYTE& b : head) {
-        int v = m_source.Byte();
-        if (v < 0)
-            return kShortData;
-        b = BYTE(v);
-    }
-    if (std::memcmp(head, "II\x2A\0\x08\0\0\0", 8) != 0)
-        return kBadStream;
-    int entries = head[8] | head[9] << 8;
-    if (entries < 20)
-        return kBadStream;
-    enum : unsigned { kShort = 3, kLong = 4, kRational = 5 };
-    struct Expected {
-        unsigned tag, type;
-        int count; // 0: any; -1: the samples per pixel; -2: the tile count
-    };
-    static const Expected order[21] = {
-        {254, kLong, 1},
-        {256, kLong, 1},
-        {257, kLong, 1},
-        {258, kShort, 0},
-        {259, kLong, 1},
-        {262, kShort, 1},
-        {277, kShort, 1},
-        {282, kRational, 1},
-        {283, kRational, 1},
-        {284, kShort, 1},
-        {296, kShort, 1},
-        {322, kShort, 1},
-        {323, kShort, 1},
-        {324, kLong, -2},
-        {325, kLong, -2},
-        {512, kShort, 1},
-        {515, kShort, 1},
-        {519, kLong, -1},
-        {520, kLong, -1},
-        {521, kLong, -1},
-        {274, kShort, 1},
-    };
-    std::uint32_t values[21] = {}, counts[21] = {};
-    int next = 0, met = 0, samples = 0;
-    int hY = 2, vY = 1;
-    std::uint32_t blackWhite = 0;
-    bool haveBlackWhite = false;
+    auto& values = ifd.values;
+    auto& counts = ifd.counts;
+    int next = 0;
     // entries[0..1] were the count; the first entry starts at byte 10.
     m_source.Seek(10);
     for (int e = 0; e < entries; ++e) {
@@ -492,63 +510,47 @@ int Decoder::ReadTiff()
         std::uint32_t count = std::uint32_t(raw[4] | raw[5] << 8 | raw[6] << 16 | std::uint32_t(raw[7]) << 24);
         std::uint32_t value = std::uint32_t(raw[8] | raw[9] << 8 | raw[10] << 16 | std::uint32_t(raw[11]) << 24);
         std::uint32_t shortValue = value & 0xFFFF;
-        if (next < 21 && tag == order[next].tag) {
-            const Expected& x = order[next];
+        if (next < 21 && tag == kOrder[next].tag) {
+            const Expected& x = kOrder[next];
             if (type != x.type || (x.count > 0 && count != std::uint32_t(x.count))
-                || (x.count == -1 && count != std::uint32_t(samples)) || count == 0)
+                || (x.count == -1 && count != std::uint32_t(ifd.samples)) || count == 0)
                 return kBadStream;
             if (x.count == -2 && tag == 325 && count != counts[13])
                 return kBadStream;
             values[next] = type == kShort ? shortValue : value;
             counts[next] = count;
             if (tag == 277)
-                samples = int(shortValue);
+                ifd.samples = int(shortValue);
             ++next;
-            ++met;
+            ++ifd.met;
         } else if (tag == 528) {
             if (type != kShort || count != 1 || shortValue != 2)
                 return kBadStream;
         } else if (tag == 529) {
             return kBadStream;
         } else if (tag == 530) {
-            hY = int(value & 0xFFFF);
-            vY = int(value >> 16);
+            ifd.hY = int(value & 0xFFFF);
+            ifd.vY = int(value >> 16);
             auto ok = [](int f) { return f == 1 || f == 2 || f == 4; };
-            if (type != kShort || count != 2 || !ok(hY) || !ok(vY))
+            if (type != kShort || count != 2 || !ok(ifd.hY) || !ok(ifd.vY))
                 return kBadStream;
         } else if (tag == 532) {
             if (type != kLong || count != 6)
                 return kBadStream;
-            blackWhite = value;
-            haveBlackWhite = true;
+            ifd.blackWhite = value;
+            ifd.haveBlackWhite = true;
         }
     }
-    // Every entry but the orientation must be there.
-    if (met < 20 || next < 20)
-        return kBadStream;
-    if (values[0] != 0 || values[4] != 6 || values[9] != 1 || values[15] != 0)
-        return kBadStream;
-    if (values[1] == 0 || values[1] > 0xFFFF || values[2] == 0 || values[2] > 0xFFFF)
-        return kBadStream;
-    m_width = int(values[1]);
-    m_height = int(values[2]);
-    if (samples == 0 || samples == 2 || samples > 4)
-        return kBadStream;
-    if (values[5] != 6)
-        return kNotBaseline;
-    if (samples != 3)
-        return kNotBaseline;
-    m_count = 3;
-    m_tileW = int(values[11]);
-    m_tileH = int(values[12]);
-    m_restart = int(values[16]);
-    m_components[0].h = hY;
-    m_components[0].v = vY;
-    if (m_tileW < m_width && m_tileH < m_height && m_tileH % 8 != 0)
-        return kBadStream;
-    m_tiles = counts[13];
-    if (!m_tileOffsets.Allocate(4 * std::size_t(m_tiles)) || !m_tileCounts.Allocate(4 * std::size_t(m_tiles)))
-        return kNoMemory;
+    ifd.next = next;
+    return 0;
+}
+
+// The values the entries point at: tile offsets and counts, tables, the reference black and white.
+int Decoder::ReadTiffTables(const TiffIfd& ifd)
+{
+    const auto& values = ifd.values;
+    const std::uint32_t blackWhite = ifd.blackWhite;
+    const bool haveBlackWhite = ifd.haveBlackWhite;
     auto readLongs = [this](std::uint32_t offset, std::uint32_t n, std::uint32_t* out) -> int {
         if (!m_source.Seek(long(offset)))
             return kShortData;
@@ -603,6 +605,63 @@ int Decoder::ReadTiff()
         if (std::memcmp(reference, colour, sizeof colour) != 0)
             return kBadStream;
     }
+    return 0;
+}
+
+// The library's TIFF/JPEG dialect, read as strictly as it is written: the IFD's entries in their
+// fixed order with their types and counts, then the tables they point at.
+int Decoder::ReadTiff()
+{
+    if (!m_source.Ready())
+        return kNoMemory;
+    m_tiff = true;
+    BYTE head[12];
+    for (BYTE& b : head) {
+        int v = m_source.Byte();
+        if (v < 0)
+            return kShortData;
+        b = BYTE(v);
+    }
+    if (std::memcmp(head, "II\x2A\0\x08\0\0\0", 8) != 0)
+        return kBadStream;
+    int entries = head[8] | head[9] << 8;
+    if (entries < 20)
+        return kBadStream;
+    TiffIfd ifd;
+    int r = ReadIfd(entries, ifd);
+    if (r < 0)
+        return r;
+    const auto& values = ifd.values;
+    const auto& counts = ifd.counts;
+    const int samples = ifd.samples, hY = ifd.hY, vY = ifd.vY, met = ifd.met, next = ifd.next;
+    // Every entry but the orientation must be there.
+    if (met < 20 || next < 20)
+        return kBadStream;
+    if (values[0] != 0 || values[4] != 6 || values[9] != 1 || values[15] != 0)
+        return kBadStream;
+    if (values[1] == 0 || values[1] > 0xFFFF || values[2] == 0 || values[2] > 0xFFFF)
+        return kBadStream;
+    m_width = int(values[1]);
+    m_height = int(values[2]);
+    if (samples == 0 || samples == 2 || samples > 4)
+        return kBadStream;
+    if (values[5] != 6)
+        return kNotBaseline;
+    if (samples != 3)
+        return kNotBaseline;
+    m_count = 3;
+    m_tileW = int(values[11]);
+    m_tileH = int(values[12]);
+    m_restart = int(values[16]);
+    m_components[0].h = hY;
+    m_components[0].v = vY;
+    if (m_tileW < m_width && m_tileH < m_height && m_tileH % 8 != 0)
+        return kBadStream;
+    m_tiles = counts[13];
+    if (!m_tileOffsets.Allocate(4 * std::size_t(m_tiles)) || !m_tileCounts.Allocate(4 * std::size_t(m_tiles)))
+        return kNoMemory;
+    if ((r = ReadTiffTables(ifd)) < 0)
+        return r;
     return Bind();
 }
 
