@@ -142,3 +142,27 @@ TEST(FullDisk, AFailedWriteIntoTheUsersFileKeepsItsHeaderConsistent)
     EXPECT_EQ(reopened.GetDataLength() % kBlock, 0u);
     EXPECT_LT(reopened.GetDataLength(), written * kBlock);
 }
+
+TEST(FullDisk, AnEditGoesOnWithoutUndoWhenTheUndoFileHasNoRoom)
+{
+    SequenceBench bench;
+    SmallDisk disk(bench.dir, "small", 64);
+    ASSERT_TRUE(disk.Mounted());
+    std::string path = bench.dir.Write("song.wav", Pcm(2, 44100, 16, Noise(kBlock * 5, 24)));
+    auto sequence = bench.Open(path, kBlock, 2, true); // the working copy on the big disk
+    bench.settings.m_strWorkingDirectory = disk.Folder().c_str(); // the undo file on the small one
+    sequence->BeginUndo();
+    ASSERT_TRUE(sequence->m_pUndoFile);
+    std::string edited;
+    for (unsigned k = 0; k < 5; ++k) {
+        std::string bytes(kBlock, char('k' + k));
+        WriteBytes(*sequence, k, bytes);
+        edited += bytes;
+    }
+    sequence->EndUndo();
+    EXPECT_FALSE(sequence->m_pUndoFile) << "an undo file that lacks blocks was kept";
+    EXPECT_TRUE(sequence->m_pWorkCopy);
+    EXPECT_EQ(ReadSound(*sequence), edited);
+    CQuietProgress progress;
+    EXPECT_EQ(sequence->Undo(progress), UndoResult::NothingToUndo);
+}

@@ -2,6 +2,7 @@
 #include "sound/WaveFile.h"
 #include "WaveFixtures.h"
 
+#include "testkit/ScratchKey.h"
 #include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -140,4 +141,21 @@ TEST(WaveFile, CommitKeepsThePadByteAndAFormatChunkBehindTheData)
     EXPECT_EQ(bytes, Riff({{"data", "abcdefghijkl"}, {"fmt ", Format(1, 1, 8000, 8)}}));
     CWaveFile again(path.c_str(), nullptr);
     EXPECT_TRUE(again.OpenFile());
+}
+
+TEST(WaveFile, AnswersWhetherItExistsAndDeletesItselfFromTheTemporaryList)
+{
+    testkit::ScratchKey key;
+    TempDir dir;
+    CTempFileList list(key.Path());
+    std::string path = dir.Write("gone.WRK", Pcm(1, 8000, 8, "ab"));
+    list.Add(path.c_str());
+    CWaveFile file(path.c_str(), nullptr);
+    file.SetTempList(&list);
+    ASSERT_TRUE(file.OpenFile());
+    EXPECT_TRUE(file.Exists());
+    EXPECT_TRUE(file.Delete());
+    EXPECT_FALSE(testkit::FileExists(path));
+    EXPECT_FALSE(file.Exists());
+    EXPECT_FALSE(list.Contains(path.c_str()));
 }
