@@ -2,7 +2,6 @@
 #include <classlib/CString.h>
 
 #include "Multibyte.h"
-#include "ResourceChainInternal.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,9 +36,13 @@ int Clip(int value, int low, int high)
 
 CString::CString(LPCSTR lpsz)
 {
-    if (IsResourceId(lpsz))
+#if defined(_WIN32)
+    if (IsResourceId(lpsz)) {
         LoadString(static_cast<UINT>(reinterpret_cast<std::uintptr_t>(lpsz)));
-    else if (lpsz)
+        return;
+    }
+#endif
+    if (lpsz && !IsResourceId(lpsz))
         m_str = lpsz;
 }
 
@@ -370,16 +373,6 @@ void CString::Format(LPCSTR lpszFormat, ...)
     va_end(args);
 }
 
-void CString::Format(UINT nFormatID, ...)
-{
-    CString format;
-    format.LoadString(nFormatID);
-    va_list args;
-    va_start(args, nFormatID);
-    FormatV(format, args);
-    va_end(args);
-}
-
 void CString::FormatV(LPCSTR lpszFormat, va_list args)
 {
     // Measured first, then written: the result has exactly the length it needs.
@@ -395,14 +388,6 @@ void CString::FormatV(LPCSTR lpszFormat, va_list args)
     std::vsnprintf(out.data(), out.size(), lpszFormat, args);
     out.resize(static_cast<size_t>(n));
     m_str.swap(out);
-}
-
-BOOL CString::LoadStringA(UINT nID)
-{
-    std::string text;
-    const bool found = classlib::LoadStringFromChain(nID, text);
-    m_str.swap(text);
-    return found ? TRUE : FALSE;
 }
 
 LPSTR CString::GetBuffer(int nMinBufLength)
@@ -481,34 +466,4 @@ CArchive& operator>>(CArchive& ar, CString& string)
     ar.ReadExact(text.data(), n);
     string.m_str.swap(text);
     return ar;
-}
-
-// Replaces %1 and %2 in the loaded text in one pass, so a marker inside a value stays as it is.
-// A marker without a value (%2 given one value) stays as it is.
-static void FormatStrings(CString& rString, UINT nIDS, int nValues, LPCSTR lpsz1, LPCSTR lpsz2)
-{
-    CString format;
-    format.LoadString(nIDS);
-    const std::string& in = format.Str();
-    std::string out;
-    for (size_t i = 0; i < in.size(); i += CharBytes(in, i)) {
-        if (in[i] == '%' && i + 1 < in.size() && (in[i + 1] == '1' || (in[i + 1] == '2' && nValues == 2))) {
-            const LPCSTR value = in[i + 1] == '1' ? lpsz1 : lpsz2;
-            out += value ? value : "";
-            ++i;
-        } else {
-            out.append(in, i, CharBytes(in, i));
-        }
-    }
-    rString = CString(out);
-}
-
-void AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1)
-{
-    FormatStrings(rString, nIDS, 1, lpsz1, nullptr);
-}
-
-void AfxFormatString2(CString& rString, UINT nIDS, LPCSTR lpsz1, LPCSTR lpsz2)
-{
-    FormatStrings(rString, nIDS, 2, lpsz1, lpsz2);
 }

@@ -1,6 +1,4 @@
 // CArchive: the stored forms of values, strings and objects, and refusal of malformed archives.
-#include <windows.h>
-
 #include <classlib/core.h>
 
 #include "ArchiveHelpers.h"

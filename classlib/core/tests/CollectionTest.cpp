@@ -1,7 +1,7 @@
 // The arrays, lists and maps, and their stored forms.
-#include <windows.h>
-
 #include <classlib/core.h>
+
+#include <cstdint>
 
 #include "ArchiveHelpers.h"
 
@@ -166,7 +166,7 @@ TEST(Map, StringKeysStayFastFarBeyondTheAskedSize)
     CString key;
     for (int i = 0; i < 100000; ++i) {
         key.Format("dir%d\\", i);
-        map.SetAt(key, reinterpret_cast<void*>(static_cast<INT_PTR>(i + 1)));
+        map.SetAt(key, reinterpret_cast<void*>(static_cast<std::intptr_t>(i + 1)));
     }
     EXPECT_EQ(map.GetCount(), 100000);
     EXPECT_GT(map.GetHashTableSize(), 50000u);
