@@ -9,8 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-IMPLEMENT_DYNAMIC(CFile, CObject)
-
 int CFileException::OsErrorToException(LONG lOsError)
 {
     switch (lOsError) {
@@ -61,33 +59,6 @@ int Fd(UINT h)
 }
 
 } // namespace
-
-CFile::CFile()
-    : m_hFile(hFileNull)
-    , m_bCloseOnDelete(FALSE)
-{
-}
-
-CFile::CFile(UINT hFile)
-    : m_hFile(hFile)
-    , m_bCloseOnDelete(FALSE)
-{
-}
-
-CFile::CFile(LPCSTR lpszFileName, UINT nOpenFlags)
-    : m_hFile(hFileNull)
-    , m_bCloseOnDelete(FALSE)
-{
-    CFileException error;
-    if (!Open(lpszFileName, nOpenFlags, &error))
-        AfxThrowFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
-}
-
-CFile::~CFile()
-{
-    if (m_hFile != hFileNull && m_bCloseOnDelete)
-        Abort();
-}
 
 BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
@@ -189,21 +160,6 @@ void CFile::Abort()
         ::close(Fd(m_hFile));
     m_hFile = hFileNull;
     m_bCloseOnDelete = FALSE;
-}
-
-CString CFile::GetFileName() const
-{
-    return m_strFileName.Mid(m_strFileName.ReverseFind('/') + 1);
-}
-
-CString CFile::GetFilePath() const
-{
-    return m_strFileName;
-}
-
-void CFile::SetFilePath(LPCSTR lpszNewName)
-{
-    m_strFileName = lpszNewName;
 }
 
 void CFile::Rename(LPCSTR lpszOldName, LPCSTR lpszNewName)
