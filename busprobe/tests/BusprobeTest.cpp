@@ -1,6 +1,7 @@
 // busprobe against the SCSI layer stand-in, which writes every open, close and command it sees
 // to a log. The probe runs as Windows NT here and, in a copy of this program that Wine gives a
 // Windows 95 personality, as Windows 95; a third copy runs where no layer can be found.
+#include "ScsiLayer.h"
 #include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,26 @@ TEST(PartialLayer, MissingEntryPoint)
     SetDllDirectoryA(nullptr);
     SetEnvironmentVariableA("SCSILAYER_LOG", nullptr);
     EXPECT_TRUE(Lines(log).empty()) << "a context was opened over a partial layer";
+}
+
+// The layer object itself, over a layer that stops binding at FUNC5: the wrapper that needs only
+// the library must not call an entry point that was never found.
+TEST(PartialLayer, WrappersCallNoMissingEntryPoint)
+{
+    ASSERT_TRUE(SetDllDirectoryA((FolderOf(ThisProgram()) + "\\layer-without-func5").c_str()));
+    {
+        ScsiLayer layer;
+        EXPECT_EQ(layer.CallFunc5(), 1u) << "without a context, wrapper 5 answers the error word";
+        EXPECT_EQ(layer.CallFunc6(0), 0u);
+        EXPECT_EQ(layer.OpenContext(), 0u);
+        BYTE buffer[256] = {};
+        EXPECT_EQ(layer.GetHostCount(reinterpret_cast<ScsiLayer::Arg>(buffer)), 0u);
+    }
+    SetDllDirectoryA(nullptr);
+    ScsiLayer full;
+    EXPECT_EQ(full.CallFunc5(), 0u);
+    BYTE buffer[256] = {};
+    EXPECT_EQ(full.GetHostCount(reinterpret_cast<ScsiLayer::Arg>(buffer)), 1u);
 }
 
 // Run in a copy of this program beside busprobe.dll, with a search path that holds no layer.
