@@ -51,3 +51,13 @@ std::string DecodedBySox(const std::string& path)
     }
     return bytes;
 }
+
+bool RiffSizeFits(const std::string& path)
+{
+    const std::string bytes = testkit::ReadFile(path);
+    if (bytes.size() < 8)
+        return false;
+    const uint32_t stated
+        = uint8_t(bytes[4]) | uint8_t(bytes[5]) << 8 | uint8_t(bytes[6]) << 16 | uint32_t(uint8_t(bytes[7])) << 24;
+    return stated == bytes.size() - 8;
+}

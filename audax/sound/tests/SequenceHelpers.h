@@ -36,5 +36,7 @@ struct SequenceBench {
 std::string ReadSound(CAudioSequence& sequence);
 // Writes `bytes` as block `index`.
 void WriteBytes(CAudioSequence& sequence, unsigned index, const std::string& bytes);
+// The RIFF size a finished file states equals its length - 8.
+bool RiffSizeFits(const std::string& path);
 // The samples of a WAVE file as sox decodes them (a failure text when sox refuses the file).
 std::string DecodedBySox(const std::string& path);

@@ -197,6 +197,7 @@ void RunModel(uint32_t seed, int cacheBlocks, bool workCopy, bool secondReader)
     sequence->CloseAuxFile(kWorkCopy);
     sequence->Close();
     EXPECT_EQ(DecodedBySox(saved), model.sound) << "seed " << seed;
+    EXPECT_TRUE(RiffSizeFits(saved)) << "seed " << seed;
 }
 
 } // namespace

@@ -265,6 +265,7 @@ TEST(AudioSequence, SaveAsWritesTheSoundAsItIsAndMovesOntoTheNewFile)
     EXPECT_EQ(ReadFile(oldPath), old);
     EXPECT_EQ(DecodedBySox(newPath), edited);
     EXPECT_EQ(ReadFile(newPath).size(), 44 + edited.size());
+    EXPECT_TRUE(RiffSizeFits(newPath));
     EXPECT_TRUE(sequence->EqualsSavedFile());
     WriteBytes(*sequence, 0, std::string(kBlock, '\x3A'));
     ASSERT_TRUE(sequence->Save(progress));
@@ -349,6 +350,7 @@ TEST(AudioSequence, AConvertedSoundSavesAsWithItsNewFormat)
         std::string saved = saveAs ? bench.dir.File("mono.wav") : path;
         ASSERT_TRUE(saveAs ? sequence->SaveAs(saved.c_str(), progress) : sequence->Save(progress)) << saveAs;
         EXPECT_EQ(DecodedBySox(saved), mono) << saveAs;
+        EXPECT_TRUE(RiffSizeFits(saved)) << saveAs;
         testkit::JudgeResult channels = testkit::RunJudge("soxi -c " + testkit::Quote(testkit::HostPath(saved)));
         EXPECT_EQ(channels.output, "1\n") << saveAs;
         EXPECT_EQ(ReadSound(*sequence), mono) << saveAs;
