@@ -43,7 +43,18 @@ public:
     int DrvGetDriveList(uint8_t* list) override { return list[0] = 3, 0; }
     int DrvGetScsiAddress(uint8_t*, uint8_t*, uint8_t*) override { return 0; }
     int DrvGetFeatureFlags(uint16_t*) override { return 0; }
-    int DrvReadSectors(int, int, void*, uint8_t, uint8_t) override { return ++asked["read"], 0; }
+    int DrvReadSectors(int lba, int, void* buffer, uint8_t, uint8_t) override
+    {
+        ++asked["read"];
+        readAt.push_back(lba);
+        if (readable >= 0 && lba != readable)
+            return 0x8004;
+        static_cast<uint8_t*>(buffer)[15] = modeByte;
+        return 0;
+    }
+    int readable = -1; // the one block that reads, -1 for all
+    uint8_t modeByte = 1;
+    std::vector<int> readAt;
     int DrvPlayAudio(int start, int length, uint8_t) override
     {
         ++asked["play"];
@@ -232,6 +243,37 @@ TEST(Drive, PlaysFromTheRealStartAndCountsIndexZeroAsThePreviousTrack)
     EXPECT_EQ(d.asked["stop"], 2);
     ASSERT_EQ(d.SetChannelOn(1, FALSE), 0);
     EXPECT_EQ(d.setChannels, (std::vector<uint8_t> {1, 0, 2, 100}));
+}
+
+TEST(Drive, LooksForTheLongGapInThreePhases)
+{
+    // One data track from 00:02:00 to 10:00:00: logical start 0, length 44,849.
+    struct Case {
+        int readable; // block that reads
+        uint8_t mode;
+        BOOL result;
+        int flag;
+        size_t reads;
+    } cases[] = {
+        {44849, 1, FALSE, 0, 1}, // the first try reads a Mode 1 sector
+        {44849, 0xE2, TRUE, 0, 1}, // a header with any of the bits 0xE0
+        {44847, 1, TRUE, 0, 3}, // read after two failed tries
+        {44849 - 225, 1, FALSE, 1, 5}, // the second phase sets the long-gap flag
+        {1, 1, TRUE, 0, 12}, // no block tried reads: all three phases fail
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.readable);
+        ScriptedDrive d;
+        d.tracks = {{Msf(0, 2, 0), kTrackData}};
+        d.leadOut = Msf(10, 0, 0);
+        d.Select();
+        ASSERT_EQ(d.ReadToc(), 0);
+        d.readable = c.readable;
+        d.modeByte = c.mode;
+        EXPECT_EQ(d.DetectLongGap(), c.result);
+        EXPECT_EQ(d.m_longGapFlag, c.flag);
+        EXPECT_EQ(d.readAt.size(), c.reads);
+    }
 }
 
 TEST(DriverStatus, MapsToDosDeviceErrors)
