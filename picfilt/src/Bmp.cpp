@@ -110,61 +110,70 @@ int ReadRle(Image& image, FileReader& in, bool nibbles)
 
 } // namespace
 
-int Image::ReadBMP(std::FILE* file, WORD loadFlags)
+namespace {
+
+// What the two headers of a BMP file say, once checked.
+struct BmpHeader {
+    std::uint32_t offset = 0, headerSize = 0;
+    long width = 0, height = 0;
+    bool topDown = false;
+    unsigned bitCount = 0;
+    std::uint32_t compression = 0, colours = 0;
+    int entrySize = 0;
+};
+
+int ReadHeaders(FileReader& in, BmpHeader& h)
 {
-    FileReader in(file);
     BYTE fileHeader[14];
     if (!in.Read(fileHeader, 14))
         return -3;
     if (fileHeader[0] != 'B' || fileHeader[1] != 'M')
         return -10;
+    h.offset = Le32(fileHeader + 10);
     BYTE info[64];
     if (!in.Read(info, 4))
         return -12;
-    std::uint32_t headerSize = Le32(info);
-    if (headerSize < 12 || headerSize > 64)
+    h.headerSize = Le32(info);
+    if (h.headerSize < 12 || h.headerSize > 64)
         return -10;
-    if (!in.Read(info + 4, headerSize - 4))
+    if (!in.Read(info + 4, h.headerSize - 4))
         return -12;
-    if (headerSize != 12 && headerSize != 40 && headerSize != 64)
+    if (h.headerSize != 12 && h.headerSize != 40 && h.headerSize != 64)
         return -10;
-
-    long fileWidth, fileHeight;
-    unsigned planes, bitCount;
-    std::uint32_t compression = 0, colourCount = 0;
-    if (headerSize == 12) {
-        fileWidth = long(Le16(info + 4));
-        fileHeight = long(Le16(info + 6));
+    bool os2 = h.headerSize == 12;
+    unsigned planes;
+    std::uint32_t colourCount = 0;
+    if (os2) {
+        h.width = long(Le16(info + 4));
+        h.height = long(Le16(info + 6));
         planes = Le16(info + 8);
-        bitCount = Le16(info + 10);
+        h.bitCount = Le16(info + 10);
     } else {
-        fileWidth = long(std::int32_t(Le32(info + 4)));
-        fileHeight = long(std::int32_t(Le32(info + 8)));
+        h.width = long(std::int32_t(Le32(info + 4)));
+        h.height = long(std::int32_t(Le32(info + 8)));
         planes = Le16(info + 12);
-        bitCount = Le16(info + 14);
-        compression = Le32(info + 16);
+        h.bitCount = Le16(info + 14);
+        h.compression = Le32(info + 16);
         colourCount = Le32(info + 32);
     }
-    bool topDown = fileHeight < 0;
-    if (topDown)
-        fileHeight = -fileHeight;
-    if (fileWidth < 0 || fileWidth > 0xFFFF || fileHeight > 0xFFFF || planes != 1)
+    h.topDown = h.height < 0;
+    if (h.topDown)
+        h.height = -h.height;
+    if (h.width < 0 || h.width > 0xFFFF || h.height > 0xFFFF || planes != 1)
         return -10;
-
-    int entrySize = headerSize == 12 ? 3 : 4;
-    std::uint32_t colours = 0;
-    switch (bitCount) {
+    h.entrySize = os2 ? 3 : 4;
+    switch (h.bitCount) {
     case 1:
-        if (headerSize == 12)
+        if (os2)
             return -10;
-        colours = 2;
+        h.colours = 2;
         break;
     case 4:
-        colours = headerSize == 12 || colourCount == 0 || colourCount > 16 ? 16 : colourCount;
+        h.colours = os2 || colourCount == 0 || colourCount > 16 ? 16 : colourCount;
         break;
     case 8:
-        colours = headerSize == 12 || colourCount == 0 ? 256 : colourCount;
-        if (colours > 256)
+        h.colours = os2 || colourCount == 0 ? 256 : colourCount;
+        if (h.colours > 256)
             return -10;
         break;
     case 24:
@@ -172,29 +181,41 @@ int Image::ReadBMP(std::FILE* file, WORD loadFlags)
     default:
         return -10;
     }
-    if (compression > 2 || (compression == 1 && bitCount != 8) || (compression == 2 && bitCount != 4)
-        || (compression != 0 && topDown))
+    // RLE8 at 8 bits and RLE4 at 4 only, bottom row first as the runs run.
+    if (h.compression > 2 || (h.compression == 1 && h.bitCount != 8) || (h.compression == 2 && h.bitCount != 4)
+        || (h.compression != 0 && h.topDown))
         return -10;
+    return 0;
+}
 
+} // namespace
+
+int Image::ReadBMP(std::FILE* file, WORD loadFlags)
+{
+    FileReader in(file);
+    BmpHeader h;
+    int result = ReadHeaders(in, h);
+    if (result < 0)
+        return result;
     BYTE table[256][3] = {};
-    for (std::uint32_t i = 0; i < colours; ++i) {
+    for (std::uint32_t i = 0; i < h.colours; ++i) {
         BYTE entry[4];
-        if (!in.Read(entry, std::size_t(entrySize)))
+        if (!in.Read(entry, std::size_t(h.entrySize)))
             return -12;
         table[i][0] = entry[2];
         table[i][1] = entry[1];
         table[i][2] = entry[0];
     }
     // The pixel offset is honoured when it points past the headers and into the file.
-    std::uint32_t offset = Le32(fileHeader + 10);
-    if (offset >= 14 + headerSize && long(offset) < in.Size())
-        in.Seek(long(offset));
+    if (h.offset >= 14 + h.headerSize && long(h.offset) < in.Size())
+        in.Seek(long(h.offset));
 
     WORD f = loadFlags;
     WORD depth = 8;
-    if (colours) {
+    if (h.colours) {
         f = WORD((f | IMG_PALETTE) & ~IMG_BGR);
     } else {
+        // 24 bits: B, G, R as stored when either storage flag is asked, Y, Cb, Cr when that is.
         depth = 24;
         f = WORD(f & ~kPaletteFlags);
         if (f & IMG_YCBCR)
@@ -203,16 +224,16 @@ int Image::ReadBMP(std::FILE* file, WORD loadFlags)
             f |= IMG_BGR;
     }
     std::memcpy(palette, table, sizeof table);
-    Create(depth, WORD(fileWidth), WORD(fileHeight), f);
+    Create(depth, WORD(h.width), WORD(h.height), f);
     if ((flags & (IMG_YCBCR | IMG_PALETTE)) == (IMG_YCBCR | IMG_PALETTE))
         PaletteToYCbCr(nullptr);
     if (!pixels)
         return -5;
-    if (compression == 1)
+    if (h.compression == 1)
         return ReadRle(*this, in, false);
-    if (compression == 2)
+    if (h.compression == 2)
         return ReadRle(*this, in, true);
-    return ReadRows(*this, in, int(bitCount), topDown);
+    return ReadRows(*this, in, int(h.bitCount), h.topDown);
 }
 
 int Image::Write_BMP(const char* path, tStreamAble* stream)

@@ -38,6 +38,22 @@ int InterlacedRow(int fileRow, int height)
     return 0;
 }
 
+// Passes over extensions and stray bytes to the first image separator.
+int FindImage(FileReader& in)
+{
+    for (;;) {
+        int b = in.Byte();
+        if (b < 0)
+            return -12;
+        if (b == ',')
+            return 0;
+        if (b == ';')
+            return -13;
+        if (b == '!' && (in.Byte() < 0 || !SkipSubBlocks(in)))
+            return -12;
+    }
+}
+
 } // namespace
 
 int Image::ReadGIF(std::FILE* file, WORD loadFlags)
@@ -64,17 +80,9 @@ int Image::ReadGIF(std::FILE* file, WORD loadFlags)
             return -12;
         table = true;
     }
-    for (;;) {
-        int b = in.Byte();
-        if (b < 0)
-            return -12;
-        if (b == ',')
-            break;
-        if (b == ';')
-            return -13;
-        if (b == '!' && (in.Byte() < 0 || !SkipSubBlocks(in)))
-            return -12;
-    }
+    int found = FindImage(in);
+    if (found < 0)
+        return found;
     BYTE descriptor[9];
     if (!in.Read(descriptor, 9))
         return -12;
