@@ -335,6 +335,39 @@ TEST(Overview, ServesEachPictureUprightAtBothSizes)
     EXPECT_EQ(overview->Selected(), 2);
 }
 
+TEST(Overview, FirstPictureLiesWhereFfmpegFindsIt)
+{
+    testkit::TempDir dir;
+    const std::vector<std::uint8_t> bytes = MakeOverview({&Files().landBytes, &Files().portBytes}, 2);
+    const std::string path = dir.Write("overview.pcd", std::string(bytes.begin(), bytes.end()));
+    std::unique_ptr<pcd::OverviewFile> overview;
+    ASSERT_EQ(pcd::OverviewFile::Open(std::make_unique<pcd::MemorySource>(bytes), overview), PCD_OK);
+    const Decoded ours = LoadOverview(*overview, 1, PCD_OVERVIEW_LARGE);
+    ASSERT_EQ(ours.status, PCD_OK);
+    // ffmpeg turns YCC into RGB its own way, far from the formula in saturated colours, so only the
+    // picture's place and how it stands are judged here: each quadrant of ffmpeg's picture is
+    // nearest in colour to the same quadrant of ours. Colour is judged against ImageMagick's values.
+    const Picture theirs = reference::FfmpegFirstPicture(path);
+    ASSERT_EQ(theirs.width, ours.picture.width);
+    const int centres[4][2] = {{48, 32}, {144, 32}, {48, 96}, {144, 96}};
+    for (int q = 0; q < 4; ++q) {
+        int nearest = -1, best = 1 << 30;
+        for (int k = 0; k < 4; ++k) {
+            int distance = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int d
+                    = theirs.At(centres[q][0], centres[q][1])[c] - ours.picture.At(centres[k][0], centres[k][1])[c];
+                distance += d * d;
+            }
+            if (distance < best) {
+                best = distance;
+                nearest = k;
+            }
+        }
+        EXPECT_EQ(nearest, q);
+    }
+}
+
 TEST(Overview, RefusesForeignFilesAndPicturesPastItsEnd)
 {
     std::unique_ptr<pcd::OverviewFile> overview;

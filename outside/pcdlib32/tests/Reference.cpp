@@ -75,6 +75,26 @@ Picture ImageMagickPicture(const std::string& pcdPath, int resolution)
     return picture;
 }
 
+Picture FfmpegFirstPicture(const std::string& overviewPath)
+{
+    testkit::TempDir dir;
+    const std::string raw = dir.File("first.rgb");
+    const testkit::JudgeResult read = testkit::RunJudge("ffmpeg -hide_banner -nostdin -loglevel error -i "
+        + testkit::Quote(testkit::HostPath(overviewPath)) + " -frames:v 1 -f rawvideo -pix_fmt rgb24 -y "
+        + testkit::Quote(testkit::HostPath(raw)));
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    Picture picture;
+    const std::string bytes = testkit::ReadFile(raw);
+    if (bytes.size() != 192 * 128 * 3) {
+        ADD_FAILURE() << "ffmpeg gave " << bytes.size() << " bytes";
+        return picture;
+    }
+    picture.width = 192;
+    picture.height = 128;
+    picture.rgb.assign(bytes.begin(), bytes.end());
+    return picture;
+}
+
 Picture FromDib(const std::uint8_t* dib, std::size_t size)
 {
     Picture picture;

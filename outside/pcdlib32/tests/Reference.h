@@ -25,6 +25,9 @@ std::string MakeFourColourPcd(const testkit::TempDir& dir, const std::string& na
 // ImageMagick's picture at a resolution (1 to 3), from the YCC bytes it reads and the formula.
 Picture ImageMagickPicture(const std::string& pcdPath, int resolution);
 
+// ffmpeg's reading of the first picture of an overview file, 192 x 128 as stored.
+Picture FfmpegFirstPicture(const std::string& overviewPath);
+
 // The formula, rounded and held to 0..255.
 void YccToRgb(int y, int c1, int c2, std::uint8_t* rgb);
 
