@@ -62,8 +62,8 @@ int Fd(UINT h)
 
 BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
-    m_bCloseOnDelete = FALSE;
-    m_hFile = hFileNull;
+    // A file still open from before is let go first, so that its handle is not lost.
+    Abort();
     m_strFileName = lpszFileName;
     int flags = O_RDONLY;
     if ((nOpenFlags & 3) == modeWrite)

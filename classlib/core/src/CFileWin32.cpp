@@ -91,8 +91,8 @@ void FillStatus(CFileStatus& rStatus, const FILETIME& created, const FILETIME& a
 
 BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
-    m_bCloseOnDelete = FALSE;
-    m_hFile = hFileNull;
+    // A file still open from before is let go first, so that its handle is not lost.
+    Abort();
     m_strFileName = lpszFileName;
 
     DWORD access = GENERIC_READ;

@@ -29,6 +29,8 @@ TEST(File, WritesWhatANativeToolReadsBack)
     EXPECT_EQ(judged.exitCode, 0) << judged.output;
 
     CFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyNone));
+    // Opening again lets the first handle go: an exclusive open would fail while it were held.
     ASSERT_TRUE(file.Open(path.c_str(), CFile::modeReadWrite | CFile::modeNoTruncate | CFile::modeCreate));
     char buffer[16] = {};
     EXPECT_EQ(file.Read(buffer, sizeof buffer), 10u);
