@@ -1,6 +1,7 @@
 // How long the library takes to give a 768 x 512 picture as a 24-bit DIB, from opening the file to
-// freeing the DIB, against ffmpeg decoding the same file to 24-bit pixels on one thread: once as a
-// program run (the goal), and once per picture inside a long run of many (for the record).
+// freeing the DIB, against ffmpeg decoding the same file to 24-bit pixels on one thread: per picture
+// inside a long run of many (the goal: decoding against decoding), and as a whole program run, start-up
+// included (for the record).
 #include "pcdlib32/pcdlib32.h"
 
 #include "testkit/HostPath.h"
@@ -113,8 +114,8 @@ int main()
     const double ours = OursMs(path);
     const double run = FfmpegRunMs(testkit::HostPath(path));
     const double each = FfmpegEachMs(testkit::HostPath(path));
-    Row("pcdlib32: 768x512 to a DIB, vs ffmpeg", ours, run, "<= 0.50");
-    // For the record only: a fresh 1.2 MB global block alone costs more than this under Wine.
-    Row("pcdlib32: vs ffmpeg's loop, per picture", ours, each, "none");
-    return ours > 0 && run > 0 && ours / run <= 0.5 ? 0 : 1;
+    // A fresh 1.2 MB movable block, which every DIB must be, costs about 1.7 ms alone under Wine.
+    Row("pcdlib32: 768x512 to a DIB, vs ffmpeg per picture", ours, each, "<= 0.50");
+    Row("pcdlib32: vs a whole ffmpeg run", ours, run, "none");
+    return ours > 0 && each > 0 && ours / each <= 0.5 ? 0 : 1;
 }
