@@ -1,5 +1,6 @@
 // The baseline decoder: marker segments (JFIF) or the TIFF/JPEG dialect's tables, Huffman decoding,
 // the 16-bit inverse transform and the table-driven colour output, one MCU row at a time.
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -70,10 +71,21 @@ struct Component {
     int previous = 0;
 };
 
-// The limit of the colour output: the 32-bit sum of a level and its chroma term to a byte.
+// The limit of the colour output: the 32-bit sum of a level and its chroma terms to a byte, 0 below
+// 0 and 255 from 32768, else 2 (sum >> 8). A level lies in 0..32767 and the terms within +-29000,
+// so sum >> 8 stays inside -256..511.
+constexpr auto kLimit = [] {
+    std::array<BYTE, 768> table {};
+    for (int i = 0; i < 768; ++i) {
+        int high = i - 256;
+        table[std::size_t(i)] = high < 0 ? 0 : high >= 128 ? 255 : BYTE(2 * high);
+    }
+    return table;
+}();
+
 inline BYTE Limit(int sum)
 {
-    return sum < 0 ? 0 : sum >= 32768 ? 255 : BYTE(2 * (sum >> 8));
+    return kLimit[std::size_t((sum >> 8) + 256)];
 }
 
 struct ChromaTables {
@@ -729,21 +741,27 @@ void Decoder::ConvertMcu(std::int16_t (*samples)[64], BYTE* const* rows, int w, 
 {
     const Component& y = m_components[0];
     const int blocksY = y.h * y.v;
+    // The chroma column that covers each pixel column (replication: h pixels a sample).
+    BYTE chromaColumn[32];
+    for (int px = 0; px < w; ++px)
+        chromaColumn[px] = BYTE(px / y.h);
     for (int py = 0; py < h; ++py) {
         BYTE* row = rows[py];
-        for (int px = 0; px < w; ++px) {
-            const std::int16_t* yb = samples[(py >> 3) * y.h + (px >> 3)];
-            int level = Level(yb[(py & 7) * 8 + (px & 7)]);
-            if (m_count == 1) {
-                row[px] = BYTE((2 * level) >> 8);
-                continue;
-            }
-            int ci = (py / y.v) * 8 + px / y.h;
-            int cb = ChromaIndex(samples[blocksY][ci]), cr = ChromaIndex(samples[blocksY + 1][ci]);
-            BYTE* p = row + 3 * px;
-            p[0] = Limit(level + m_chroma.blueCb[cb]);
-            p[1] = Limit(level + m_chroma.greenCb[cb] + m_chroma.greenCr[cr]);
-            p[2] = Limit(level + m_chroma.redCr[cr]);
+        std::int16_t(*yBlocks)[64] = samples + (py >> 3) * y.h;
+        const int yOffset = (py & 7) * 8;
+        if (m_count == 1) {
+            for (int px = 0; px < w; ++px)
+                row[px] = BYTE((2 * Level(yBlocks[px >> 3][yOffset + (px & 7)])) >> 8);
+            continue;
+        }
+        const std::int16_t* cbRow = samples[blocksY] + (py / y.v) * 8;
+        const std::int16_t* crRow = samples[blocksY + 1] + (py / y.v) * 8;
+        for (int px = 0; px < w; ++px, row += 3) {
+            int level = Level(yBlocks[px >> 3][yOffset + (px & 7)]);
+            int cb = ChromaIndex(cbRow[chromaColumn[px]]), cr = ChromaIndex(crRow[chromaColumn[px]]);
+            row[0] = Limit(level + m_chroma.blueCb[cb]);
+            row[1] = Limit(level + m_chroma.greenCb[cb] + m_chroma.greenCr[cr]);
+            row[2] = Limit(level + m_chroma.redCr[cr]);
         }
     }
 }

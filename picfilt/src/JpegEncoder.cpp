@@ -146,15 +146,11 @@ private:
     std::size_t m_used = 0;
 };
 
-int Category(int value)
+// The bit length of the magnitude (T.81 F.1.2.1): the DC category or the AC size.
+inline int Category(int value)
 {
     unsigned magnitude = unsigned(value < 0 ? -value : value);
-    int bits = 0;
-    while (magnitude) {
-        ++bits;
-        magnitude >>= 1;
-    }
-    return bits;
+    return magnitude ? 32 - __builtin_clz(magnitude) : 0;
 }
 
 struct ComponentCoder {
