@@ -10,12 +10,9 @@ public:
     {
         if (!m_module)
             return;
-        make
-            = reinterpret_cast<CObject* (*)(int)>(reinterpret_cast<void*>(GetProcAddress(m_module, "ShapesMakeGraph")));
-        check = reinterpret_cast<int (*)(const CObject*, int)>(
-            reinterpret_cast<void*>(GetProcAddress(m_module, "ShapesCheckGraph")));
-        free = reinterpret_cast<void (*)(CObject*)>(
-            reinterpret_cast<void*>(GetProcAddress(m_module, "ShapesFreeGraph")));
+        make = Entry<CObject* (*)(int)>("ShapesMakeGraph");
+        check = Entry<int (*)(const CObject*, int)>("ShapesCheckGraph");
+        free = Entry<void (*)(CObject*)>("ShapesFreeGraph");
     }
     ~ShapesLibrary() { Unload(); }
     ShapesLibrary(const ShapesLibrary&) = delete;
@@ -34,5 +31,11 @@ public:
     void (*free)(CObject*) = nullptr;
 
 private:
+    // An entry point by name, through the one function type that converts to every other.
+    template<class F> F Entry(const char* name) const
+    {
+        return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(m_module, name)));
+    }
+
     HMODULE m_module;
 };
