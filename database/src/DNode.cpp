@@ -199,7 +199,6 @@ int DNode::CacheFiles(int flag)
             m_listRegistered = true;
             return m_database->CacheFiles(this);
         }
-        DropDeadFiles();
         return 1;
     }
     // The count stops at 0: releasing too often must not leave a list that never loads again.
@@ -212,7 +211,7 @@ int DNode::CacheFiles(int flag)
 
 FNode* DNode::GetFileAt(int i)
 {
-    DropDeadFiles();
+    // Every removal and move reaches the loaded lists at once, so the list holds live files only.
     return i >= 0 && i < m_files.GetCount() ? FileAt(i) : nullptr;
 }
 
@@ -227,7 +226,6 @@ int DNode::GetPosition(FNode* file)
 
 int DNode::RemoveFileAt(int i)
 {
-    DropDeadFiles();
     if (i < 0 || i >= m_files.GetCount())
         return 0;
     FNode* file = FileAt(i);
@@ -304,7 +302,6 @@ AllNode* DNode::ValidateName(CString& name)
     }
     if (m_cacheUsers <= 0)
         CacheFiles(1);
-    DropDeadFiles();
     int n = m_database->FindChild(name, GetRecordNumber(), 1, nullptr);
     if (n < 0)
         return nullptr;

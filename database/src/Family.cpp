@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <unordered_set>
+
 IMPLEMENT_SERIAL(Family, CObject, 1)
 
 namespace {
@@ -460,5 +462,38 @@ void Family::Serialize(CArchive& ar)
     m_removalHint = 0;
     m_viewPosition = 0;
     ClearCache();
+    m_orderStale = true;
+}
+
+void Family::RemoveRecords(const std::vector<int32_t>& records)
+{
+    std::lock_guard guard(m_lock);
+    std::unordered_set<int32_t> gone(records.begin(), records.end());
+    // The list and the cache are filtered once; handles of the removed records are freed.
+    std::vector<std::vector<int32_t>> kept(1);
+    int count = 0;
+    for (const auto& chunk : m_records.Chunks()) {
+        for (int32_t n : chunk) {
+            if (gone.count(n))
+                continue;
+            if (static_cast<int>(kept.back().size()) >= BalancedChunks<int32_t>::kChunkFill)
+                kept.emplace_back();
+            kept.back().push_back(n);
+            ++count;
+        }
+    }
+    m_records.Adopt(std::move(kept), count);
+    std::vector<CObject*> survivors;
+    for (int i = 0; i < m_cache.GetCount(); ++i) {
+        FNode* h = HandleAt(m_cache, i);
+        if (gone.count(h->GetRecordNumber()))
+            delete h;
+        else
+            survivors.push_back(h);
+    }
+    m_cache.RemoveAll();
+    for (CObject* h : survivors)
+        m_cache.SetAtGrow(m_cache.GetCount(), h);
+    m_removalHint = 0;
     m_orderStale = true;
 }

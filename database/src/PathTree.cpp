@@ -4,36 +4,44 @@
 
 IMPLEMENT_SERIAL(PathTreeElement, CObject, 2)
 
-int PathTreeElement::FindChild(const CString& name) const
-{
-    auto it = m_children.find(name.Str());
-    return it == m_children.end() ? -1 : it->second;
-}
-
-void PathTreeElement::AddChild(int index, const CString& name)
-{
-    m_children[name.Str()] = index;
-}
-
 void PathTreeElement::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << static_cast<int32_t>(m_parent) << m_name << static_cast<int32_t>(m_children.size());
-        for (const auto& [name, index] : m_children)
-            ar << static_cast<int32_t>(index) << CString(name);
-    } else {
-        m_parent = ReadInt32(ar);
-        ar >> m_name;
-        int32_t count = ReadInt32(ar);
-        m_children.clear();
-        // The children come one by one; nothing is allocated for the stored count itself.
-        for (int32_t i = 0; i < count; ++i) {
-            int32_t index = ReadInt32(ar);
-            CString name;
-            ar >> name;
-            m_children[name.Str()] = index;
-        }
+        for (int child : m_children)
+            ar << static_cast<int32_t>(child) << m_tree->Element(child).m_name;
+        return;
     }
+    m_parent = ReadInt32(ar);
+    ar >> m_name;
+    int32_t count = ReadInt32(ar);
+    RequireCount(ar, count, 5);
+    m_loadedChildren.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t index = ReadInt32(ar);
+        CString name;
+        ar >> name;
+        m_loadedChildren.emplace_back(index, name);
+    }
+}
+
+std::string PathTree::Key(int parent, const std::string& name)
+{
+    std::string key(reinterpret_cast<const char*>(&parent), sizeof parent);
+    key += name;
+    return key;
+}
+
+int PathTree::FindChild(int parent, const std::string& name) const
+{
+    auto it = m_children.find(Key(parent, name));
+    return it == m_children.end() ? -1 : it->second;
+}
+
+void PathTree::AddChild(int parent, int child)
+{
+    m_children[Key(parent, m_elements[static_cast<size_t>(child)]->m_name.Str())] = child;
+    m_elements[static_cast<size_t>(parent)]->m_children.push_back(child);
 }
 
 PathTree::PathTree()
@@ -57,11 +65,11 @@ int PathTree::AddPath(const CString& path)
         size_t slash = rest.find('\\', start);
         bool isDirectory = slash != std::string::npos;
         std::string component = rest.substr(start, isDirectory ? slash + 1 - start : std::string::npos);
-        int child = m_elements[static_cast<size_t>(current)]->FindChild(CString(component));
+        int child = FindChild(current, component);
         if (child < 0) {
             child = static_cast<int>(m_elements.size());
             m_elements.push_back(std::make_unique<PathTreeElement>(current, CString(component)));
-            m_elements[static_cast<size_t>(current)]->AddChild(child, CString(component));
+            AddChild(current, child);
         }
         current = child;
         if (isDirectory)
@@ -95,6 +103,8 @@ void PathTree::GetPath(int index, CString& out) const
 void PathTree::Serialize(CArchive& ar, WORD version)
 {
     if (ar.IsStoring()) {
+        for (auto& e : m_elements)
+            e->m_tree = this;
         if (version) {
             ar << static_cast<int32_t>(m_elements.size());
             for (auto& e : m_elements)
@@ -107,6 +117,7 @@ void PathTree::Serialize(CArchive& ar, WORD version)
         return;
     }
     m_elements.clear();
+    m_children.clear();
     m_lastDirectory.clear();
     m_lastDirectoryElement = 0;
     if (version) {
@@ -127,6 +138,18 @@ void PathTree::Serialize(CArchive& ar, WORD version)
     }
     if (m_elements.empty())
         m_elements.push_back(std::make_unique<PathTreeElement>(-1, CString("Root")));
+    // The children as stored must name elements that are there and whose parent they are.
+    const int n = GetCount();
+    for (int i = 0; i < n; ++i) {
+        PathTreeElement& e = *m_elements[static_cast<size_t>(i)];
+        for (auto& [child, name] : e.m_loadedChildren) {
+            if (child <= 0 || child >= n || m_elements[static_cast<size_t>(child)]->m_parent != i
+                || m_elements[static_cast<size_t>(child)]->m_name != name)
+                ThrowDamaged();
+            AddChild(i, child);
+        }
+        e.m_loadedChildren = {};
+    }
 }
 
 bool PathTree::Validate() const
@@ -134,8 +157,7 @@ bool PathTree::Validate() const
     const int n = GetCount();
     if (n == 0 || m_elements[0]->m_parent != -1)
         return false;
-    // Parents must lead to the root: with each parent's index below... not required, so follow
-    // chains with a step limit of the element count.
+    // Parents must lead to the root; chains are followed once each, a cycle fails.
     std::vector<char> state(static_cast<size_t>(n), 0); // 0 unknown, 1 on the current chain, 2 reaches the root
     state[0] = 2;
     for (int i = 1; i < n; ++i) {
@@ -152,12 +174,6 @@ bool PathTree::Validate() const
             return false; // a cycle
         for (int k : chain)
             state[static_cast<size_t>(k)] = 2;
-    }
-    for (int i = 0; i < n; ++i) {
-        for (const auto& [name, child] : m_elements[static_cast<size_t>(i)]->m_children) {
-            if (child <= 0 || child >= n || m_elements[static_cast<size_t>(child)]->m_parent != i)
-                return false;
-        }
     }
     return true;
 }

@@ -15,6 +15,8 @@
 
 class CArchive;
 
+class PathTree;
+
 class PathTreeElement : public CObject {
     DECLARE_SERIAL(PathTreeElement)
 public:
@@ -25,14 +27,16 @@ public:
     {
     }
 
-    int FindChild(const CString& name) const;
-    void AddChild(int index, const CString& name);
-    // Parent index, name, child count, then index and name of each child.
+    // Parent index, name, child count, then index and name of each child. Storing reads the
+    // children's names from the tree the element belongs to.
     void Serialize(CArchive& ar) override;
 
     int m_parent = -1;
     CString m_name;
-    std::unordered_map<std::string, int> m_children;
+    std::vector<int> m_children;
+    // Storing: the tree that holds the children. Loading: the children as stored.
+    const PathTree* m_tree = nullptr;
+    std::vector<std::pair<int, CString>> m_loadedChildren;
 };
 
 class PathTree {
@@ -46,6 +50,8 @@ public:
     void GetPath(int index, CString& out) const;
     int GetCount() const { return static_cast<int>(m_elements.size()); }
     const PathTreeElement& Element(int i) const { return *m_elements[static_cast<size_t>(i)]; }
+    // The child of an element with exactly that name, or -1.
+    int FindChild(int parent, const std::string& name) const;
 
     // Version word nonzero: a count and the elements in their own form; 0: an object array.
     void Serialize(CArchive& ar, WORD version);
@@ -53,7 +59,12 @@ public:
     bool Validate() const;
 
 private:
+    void AddChild(int parent, int child);
+    static std::string Key(int parent, const std::string& name);
+
     std::vector<std::unique_ptr<PathTreeElement>> m_elements;
+    // (parent, name) -> child, for the whole tree: one table rather than one per element.
+    std::unordered_map<std::string, int> m_children;
     std::string m_lastDirectory;
     int m_lastDirectoryElement = 0;
 };

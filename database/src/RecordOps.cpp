@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <unordered_set>
 
 namespace {
 
@@ -410,15 +412,37 @@ std::vector<int> Database::ChildRecords(int directory, char type)
 
 int Database::RemoveFilesOf(int directory)
 {
+    std::map<Family*, std::vector<int32_t>> leaving;
+    int result = RemoveFilesOf(directory, leaving);
+    for (auto& [family, records] : leaving)
+        family->RemoveRecords(records);
+    return result;
+}
+
+int Database::RemoveFilesOf(int directory, std::map<Family*, std::vector<int32_t>>& leaving)
+{
     std::lock_guard guard(m_recordLock);
     int refused = 0;
     int marked = 0;
+    // Families drop their entries in one pass at the end of the whole removal: a directory's
+    // files lie anywhere in a family's list, and finding each on its own would cost the list's
+    // length every time.
     for (int n : ChildRecords(directory, 'F')) {
         bool notDeletable = m_notDeletable.count(n) != 0;
-        if (!RemoveRecord(n, nullptr, false)) {
+        NodeRecord r = *RecordPtr(n);
+        if (ProtectedFile(n)) {
             refused = 1;
             break;
         }
+        CountFileRemoved(r);
+        if (Family* family = FindFamilyById(r.familyOrDirId)) {
+            leaving[family].push_back(n);
+            if (!r.IsOnFSys())
+                family->SubtractFileSize(r.Size());
+        }
+        m_notDeletable.erase(n);
+        m_store->DeleteRecord(n);
+        ForgetRecord(n);
         marked += notDeletable ? 1 : 0;
     }
     // The directory and those above count one read-only file less for each marked file removed.
@@ -451,6 +475,7 @@ int Database::RemoveSubtreeRecords(int top, bool includeTop)
     };
     std::vector<Frame> stack {{top, false}};
     std::vector<int> touched;
+    std::map<Family*, std::vector<int32_t>> leaving;
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (!f.listed) {
@@ -465,11 +490,13 @@ int Database::RemoveSubtreeRecords(int top, bool includeTop)
         if (failed)
             continue;
         touched.push_back(record);
-        if (!RemoveFilesOf(record))
+        if (!RemoveFilesOf(record, leaving))
             failed = true;
         else if (record != top || includeTop)
             RemoveRecord(record, nullptr, false);
     }
+    for (auto& [family, records] : leaving)
+        family->RemoveRecords(records);
     for (int record : touched)
         CompactLists(record);
     return failed ? 0 : 1;

@@ -331,7 +331,6 @@ FNode* Database::GetFile(CString& path)
         directory->CacheFiles(1);
         cachedHere = true;
     }
-    directory->DropDeadFiles();
     for (int i = 0; i < directory->m_files.GetCount(); ++i) {
         if (CompareNoCase(NameOf(directory->FileAt(i)), name.c_str()) == 0)
             return directory->FileAt(i);

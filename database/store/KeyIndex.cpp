@@ -352,6 +352,22 @@ int KeyIndex::PositionAfter(const uint8_t* record, int32_t recordNumber)
 
 void KeyIndex::NormalizeEqualKeys()
 {
+    // An index this store wrote is in order already; only another writer's needs the sort.
+    const int32_t* prev = nullptr;
+    bool ordered = true;
+    for (const Chunk& c : m_chunks) {
+        for (const int32_t& n : c) {
+            if (prev && *prev > n && CompareSegments(Bytes(*prev), Bytes(n)) == 0) {
+                ordered = false;
+                break;
+            }
+            prev = &n;
+        }
+        if (!ordered)
+            break;
+    }
+    if (ordered)
+        return;
     std::vector<int32_t> all;
     all.reserve(static_cast<size_t>(m_count));
     for (const Chunk& c : m_chunks)

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -255,6 +256,7 @@ private:
     void CountDirAdded();
     void CountDirRemoved();
     int RemoveRecord(int n, AllNode* caller, bool fixLists);
+    int RemoveFilesOf(int directory, std::map<Family*, std::vector<int32_t>>& leaving);
     // Clears what the layout keeps about a removed record: fixed track, copy status, track lists.
     void ForgetRecord(int record);
     int ProtectedFile(int record);

@@ -50,6 +50,8 @@ public:
     // Removal of a record from the store: the entry and the family's handles for it go; `keep`, the
     // handle the removal was called on, stays allocated until the family's cache goes.
     void RemoveRecordHandles(int32_t record, long size, int alreadyOnFSys, FNode* keep);
+    // Removal of many records at once: one pass over the list and the cache.
+    void RemoveRecords(const std::vector<int32_t>& records);
     // The family's own cached handle for the file's record, or null.
     FNode* FindCachedFile(FNode* file);
 
