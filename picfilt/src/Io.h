@@ -26,6 +26,16 @@ public:
             m_ended = true;
         return !m_ended;
     }
+    // Up to `count` bytes; fewer mark the reader ended. Answers how many came.
+    std::size_t ReadSome(void* to, std::size_t count)
+    {
+        if (m_ended)
+            return 0;
+        std::size_t got = count ? std::fread(to, 1, count, m_file) : 0;
+        if (got != count)
+            m_ended = true;
+        return got;
+    }
     // The next byte, or -1 at the end.
     int Byte()
     {

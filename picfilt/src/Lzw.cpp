@@ -36,6 +36,8 @@ void LzwDecoder::Reset()
     m_bits = 0;
     m_count = 0;
     m_blockLeft = 0;
+    m_blockPos = 0;
+    m_truncated = false;
     m_error = 0;
     if (m_suffix)
         for (int i = 0; i < m_clear && i < kCodes; ++i)
@@ -44,25 +46,28 @@ void LzwDecoder::Reset()
 
 int LzwDecoder::NextCode()
 {
-    // Refill byte by byte, across as many sub-blocks as it takes (a sub-block may hold one byte).
+    // Refill byte by byte, across as many sub-blocks as it takes (a sub-block may hold one byte);
+    // each sub-block is read at once, and a short one still yields the bytes it has.
     while (m_count < m_size) {
         if (m_ended)
             return m_end;
         if (m_blockLeft == 0) {
+            if (m_truncated) {
+                m_ended = true;
+                return m_end;
+            }
             int n = m_in.Byte();
             if (n <= 0) {
                 m_ended = true;
                 return m_end;
             }
-            m_blockLeft = n;
-        }
-        int b = m_in.Byte();
-        if (b < 0) {
-            m_ended = true;
-            return m_end;
+            m_blockLeft = int(m_in.ReadSome(m_block, std::size_t(n)));
+            m_truncated = m_blockLeft < n;
+            m_blockPos = 0;
+            continue;
         }
         --m_blockLeft;
-        m_bits |= std::uint32_t(b) << m_count;
+        m_bits |= std::uint32_t(m_block[m_blockPos++]) << m_count;
         m_count += 8;
     }
     int code = int(m_bits & ((1u << m_size) - 1));
@@ -73,9 +78,9 @@ int LzwDecoder::NextCode()
 
 void LzwDecoder::SkipRest()
 {
-    for (int left = m_blockLeft; left > 0; --left)
-        m_in.Byte();
     m_blockLeft = 0;
+    if (m_truncated)
+        return;
     for (;;) {
         int n = m_in.Byte();
         if (n <= 0)

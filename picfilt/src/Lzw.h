@@ -37,7 +37,10 @@ private:
     int m_error = 0;
     std::uint32_t m_bits = 0; // bits not yet used, least significant first
     int m_count = 0;
-    int m_blockLeft = 0;
+    int m_blockLeft = 0; // bytes of the current sub-block not yet taken
+    int m_blockPos = 0;
+    bool m_truncated = false; // the file ended inside the current sub-block
+    BYTE m_block[255];
 };
 
 // Emits the codes into sub-blocks through `put`, which receives each finished block.
