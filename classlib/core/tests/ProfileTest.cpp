@@ -13,7 +13,7 @@ TEST(Profile, WithoutAnApplicationEveryReadGivesItsDefault)
     CWinApp* app = AfxGetApp();
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(AfxGetAppName(), nullptr);
-    EXPECT_EQ(app->GetProfileInt("Advanced", "NoMFCSerialization", 1), 1u);
+    EXPECT_EQ(app->GetProfileInt("Advanced", "MultiSessionJolietMode1", 1), 1u);
     EXPECT_STREQ(app->GetProfileString("Settings", "TempDir", "C:\\TEMP"), "C:\\TEMP");
     EXPECT_STREQ(app->GetProfileString("Settings", "TempDir"), "");
     EXPECT_FALSE(app->WriteProfileInt("Settings", "x", 1));
@@ -29,10 +29,10 @@ TEST(Profile, TheApplicationKeepsItsProfileInTheRegistry)
         EXPECT_EQ(AfxGetApp(), &app);
         EXPECT_STREQ(AfxGetAppName(), "Burnwell");
         app.SetRegistryKey(registryKey.c_str());
-        EXPECT_EQ(app.GetProfileInt("Advanced", "NoMFCSerialization", 1), 1u);
-        EXPECT_TRUE(app.WriteProfileInt("Advanced", "NoMFCSerialization", 0));
+        EXPECT_EQ(app.GetProfileInt("Advanced", "MultiSessionJolietMode1", 1), 1u);
+        EXPECT_TRUE(app.WriteProfileInt("Advanced", "MultiSessionJolietMode1", 0));
         EXPECT_TRUE(app.WriteProfileString("Settings", "TempDir", "D:\\Scratch"));
-        EXPECT_EQ(AfxGetApp()->GetProfileInt("Advanced", "NoMFCSerialization", 1), 0u);
+        EXPECT_EQ(AfxGetApp()->GetProfileInt("Advanced", "MultiSessionJolietMode1", 1), 0u);
         EXPECT_STREQ(AfxGetApp()->GetProfileString("Settings", "TempDir", "x"), "D:\\Scratch");
         // A value of another type counts as missing.
         EXPECT_EQ(app.GetProfileInt("Settings", "TempDir", 7), 7u);
@@ -44,8 +44,8 @@ TEST(Profile, TheApplicationKeepsItsProfileInTheRegistry)
         DWORD value = 99;
         DWORD type = 0;
         DWORD size = sizeof value;
-        EXPECT_EQ(
-            RegQueryValueExA(key.Get(), "NoMFCSerialization", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
+        EXPECT_EQ(RegQueryValueExA(
+                      key.Get(), "MultiSessionJolietMode1", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
             ERROR_SUCCESS);
         EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
         EXPECT_EQ(value, 0u);
@@ -53,7 +53,7 @@ TEST(Profile, TheApplicationKeepsItsProfileInTheRegistry)
         EXPECT_TRUE(app.WriteProfileString("Settings", "TempDir", nullptr));
         EXPECT_STREQ(app.GetProfileString("Settings", "TempDir", "gone"), "gone");
         EXPECT_TRUE(app.WriteProfileString("Advanced", nullptr, nullptr));
-        EXPECT_EQ(app.GetProfileInt("Advanced", "NoMFCSerialization", 5), 5u);
+        EXPECT_EQ(app.GetProfileInt("Advanced", "MultiSessionJolietMode1", 5), 5u);
     }
     EXPECT_EQ(AfxGetAppName(), nullptr);
 }
