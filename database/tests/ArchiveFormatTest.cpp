@@ -113,6 +113,15 @@ TEST_F(ArchiveFormat, AnIndependentReaderListsWhatFindLists)
     }
 }
 
+TEST_F(ArchiveFormat, AnyNonzeroProfileValueWritesVersionOne)
+{
+    Version(2);
+    auto db = NewLayout();
+    std::vector<BYTE> bytes = Save(*db);
+    EXPECT_EQ(bytes[16] | bytes[17] << 8, 1);
+    EXPECT_NO_THROW(Load(bytes));
+}
+
 TEST_F(ArchiveFormat, ARootOnlyLayoutHasTheLengthTheFormatGives)
 {
     Version(1);

@@ -545,3 +545,92 @@ TEST(Archive, DamagedArchivesThrowAndLeaveTheProcessAsItWas)
     }
     EXPECT_NO_THROW(Load(good));
 }
+
+TEST(Layout, AddItemMakesItsPathFromRecords)
+{
+    const struct {
+        const char* path;
+        int isFile;
+        const char* expect; // the entries the walk then lists, "|"-separated
+    } cases[] = {
+        {"\\", 1, "item"},
+        {"a\\b", 0, "a|a\\b"},
+        {"\\a\\b", 0, "a|a\\b"},
+        {"a\\\\b", 1, "a|a\\item"},
+        {"x\\y\\", 1, "x|x\\y|x\\y\\item"},
+    };
+    for (const auto& c : cases) {
+        auto db = NewLayout();
+        FileParams p = File("item", 10);
+        p.sourcePath = c.path;
+        p.name = c.isFile ? "item" : "b";
+        ASSERT_EQ(db->GetRootNode()->AddItem(&p, c.isFile), 1) << c.path;
+        FileParams again = p;
+        if (!c.isFile) {
+            ASSERT_EQ(db->GetRootNode()->AddItem(&again, 0), 1) << "a second call makes nothing new";
+        }
+        std::string listed;
+        for (auto& [path, size] : Walk(*db))
+            listed += (listed.empty() ? "" : "|") + path;
+        EXPECT_EQ(listed, c.expect) << c.path;
+        if (c.isFile && std::string(c.path).find('\\') != std::string::npos && std::string(c.path) != "\\") {
+            EXPECT_EQ(db->GetFixedFamilyPtr()->GetFileCount(), 1) << "a file by path joins the fixed family";
+        }
+    }
+    auto db = NewLayout();
+    FileParams bare = File("bare", 1);
+    bare.sourcePath = "nobackslash";
+    ASSERT_EQ(db->GetRootNode()->AddItem(&bare, 1), 1);
+    EXPECT_EQ(db->GetFamily0Ptr()->GetFileCount(), 1) << "a bare name goes to family 0";
+    FileParams tooLong = File(std::string(70, 'q').c_str(), 1);
+    tooLong.sourcePath = "a\\b";
+    EXPECT_EQ(db->GetRootNode()->AddItem(&tooLong, 1), 0);
+}
+
+TEST(Layout, AMovedFileTakesItsCachedHandleAlong)
+{
+    // a, b, c, d, e with a and b handed out: d moved to 1 reads a, d, b, c, e.
+    auto db = NewLayout();
+    CVBTPrefs prefs;
+    db->SetVURPrefsPtr(&prefs);
+    std::vector<FNode*> files;
+    for (const char* n : {"a", "b", "c", "d", "e"}) {
+        FileParams f = File(n, 1);
+        FNode* out = nullptr;
+        db->GetRootNode()->AddFile(&f, 0, &out, nullptr);
+        files.push_back(out);
+    }
+    Family* fam = db->GetFamily0Ptr();
+    fam->GetFileAt(0);
+    fam->GetFileAt(1);
+    fam->SetFilePosition(files[3], 1);
+    std::string order;
+    for (int i = 0; i < 5; ++i) {
+        CString n;
+        order += fam->GetFileAt(i)->GetName(n).Str();
+    }
+    EXPECT_EQ(order, "adbce");
+}
+
+TEST(Layout, LayoutsBeyondTheAddressSpaceSayNotOk)
+{
+    // Each layout reserves 60 MB: a 32-bit process has room for a few dozen only.
+    std::vector<std::unique_ptr<Database>> layouts;
+    int refused = 0;
+    for (int i = 0; i < 48; ++i) {
+        CString name("many");
+        int ok = 1;
+        auto db = std::make_unique<Database>(name, ok, 1);
+        if (!ok) {
+            ++refused;
+            FileParams f = File("f", 1);
+            EXPECT_EQ(db->GetRootNode() ? db->GetRootNode()->AddFile(&f, 0, nullptr, nullptr) : 0, 0);
+            continue;
+        }
+        FileParams f = File("f", 1);
+        ASSERT_EQ(db->GetRootNode()->AddFile(&f, 0, nullptr, nullptr), 1);
+        layouts.push_back(std::move(db));
+    }
+    EXPECT_GT(refused, 0) << "48 regions of 60 MB cannot all fit";
+    EXPECT_GT(layouts.size(), 10u);
+}
