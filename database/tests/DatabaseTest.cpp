@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <future>
+
 using namespace layouttest;
 
 namespace {
@@ -633,4 +637,78 @@ TEST(Layout, LayoutsBeyondTheAddressSpaceSayNotOk)
     }
     EXPECT_GT(refused, 0) << "48 regions of 60 MB cannot all fit";
     EXPECT_GT(layouts.size(), 10u);
+}
+
+TEST(Archive, ATableOfContradictionsEachThrowsAndLeavesTheLockFree)
+{
+    struct Damage {
+        const char* what;
+        void (*apply)(Database&);
+    };
+    auto record = [](Database& db, const char* name) {
+        CString n(name);
+        int found = db.FindChild(n, 0, 1, nullptr);
+        if (found < 0)
+            found = db.FindChild(n, 0, 0, nullptr);
+        return found;
+    };
+    static decltype(record) find = record;
+    const Damage cases[] = {
+        {"an unterminated name",
+            [](Database& db) {
+                db.WithRecord(
+                    find(db, "file"), [](NodeRecord* r) { std::memset(reinterpret_cast<char*>(r) + 37, 'x', 65); });
+            }},
+        {"a label that does not exist",
+            [](Database& db) {
+                db.WithRecord(
+                    find(db, "file"), [](NodeRecord* r) { std::memset(reinterpret_cast<char*>(r) + 8, 0x22, 4); });
+            }},
+        {"a source path that does not exist",
+            [](Database& db) {
+                db.WithRecord(
+                    find(db, "file"), [](NodeRecord* r) { std::memset(reinterpret_cast<char*>(r) + 102, 0x33, 4); });
+            }},
+        {"a parent cycle",
+            [](Database& db) {
+                int dir = find(db, "dir");
+                CString subPath("dir\\sub");
+                int sub = db.GetTheNode(subPath)->GetRecordNumber();
+                db.WithRecord(dir, [sub](NodeRecord* r) { std::memcpy(r, &sub, 4); });
+            }},
+        {"a family listing a free record",
+            [](Database& db) { db.GetFamily0Ptr()->Records().SetAtGrow(db.GetFamily0Ptr()->GetFileCount(), 4000); }},
+        {"a set naming a free record",
+            [](Database& db) {
+                FNode ghost(&db, nullptr, 3999);
+                db.SetNotDeletable(&ghost, 1);
+            }},
+    };
+    for (const Damage& d : cases) {
+        auto db = NewLayout();
+        DNode* dir = nullptr;
+        CString path("dir\\sub");
+        db->AddNode(db->GetRootNode(), path, &dir, 0, 0);
+        FileParams f = File("file", 10);
+        db->GetRootNode()->AddFile(&f, 0, nullptr, nullptr);
+        d.apply(*db);
+        std::vector<BYTE> bytes = Save(*db);
+        long files = Database::GetTotalFileCount();
+        Database target;
+        bool thrown = false;
+        try {
+            CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+            CArchive ar(&file, CArchive::load);
+            target.Serialize(ar);
+        } catch (CArchiveException* e) {
+            thrown = true;
+            EXPECT_EQ(e->m_cause, CArchiveException::badIndex) << d.what;
+            e->Delete();
+        }
+        EXPECT_TRUE(thrown) << d.what;
+        EXPECT_EQ(Database::GetTotalFileCount(), files) << d.what;
+        // Another thread can take the record lock the load held.
+        auto other = std::async(std::launch::async, [&] { return target.GetFileCount(); });
+        EXPECT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready) << d.what;
+    }
 }
