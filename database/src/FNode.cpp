@@ -28,7 +28,11 @@ int FNode::SetName(CString& name)
         // Outside a cached list the clash check is made against the directory's files in the store.
         if (m_database->HasFileNamedNoCase(GetFDirID(), name, m_recordNumber))
             return 0;
-        return AllNode::SetName(name);
+        if (!AllNode::SetName(name))
+            return 0;
+        // Loaded lists of the directory keep their order with the new name.
+        m_database->ReplaceInCachedLists(GetFDirID(), m_recordNumber, name);
+        return 1;
     }
     CBalancedObArray& list = parent->m_files;
     if (list.GetCount() == 1)

@@ -873,3 +873,29 @@ int Database::FindFileNoCase(int directory, const CString& name)
     }
     return -1;
 }
+
+void Database::ReplaceInCachedLists(int directory, int record, const CString& name)
+{
+    std::lock_guard guard(m_recordLock);
+    auto range = m_cachedLists.equal_range(directory);
+    std::vector<DNode*> lists;
+    for (auto it = range.first; it != range.second; ++it)
+        lists.push_back(it->second);
+    for (DNode* d : lists) {
+        for (int i = 0; i < d->m_files.GetCount(); ++i) {
+            FNode* f = d->FileAt(i);
+            if (f->GetRecordNumber() != record)
+                continue;
+            d->m_files.RemoveAt(i);
+            int at = 0;
+            while (at < d->m_files.GetCount()) {
+                CString other;
+                if (CompareNoCase(d->FileAt(at)->GetName(other), name) > 0)
+                    break;
+                ++at;
+            }
+            d->m_files.InsertAt(at, f);
+            break;
+        }
+    }
+}

@@ -151,6 +151,25 @@ TEST(Layout, ViewsSortWithoutRegardToCaseAndListCaseTwinsOnce)
     root->CacheFiles(0);
 }
 
+TEST(Layout, ARenameThroughAHandleOutsideTheListKeepsTheListSorted)
+{
+    auto db = NewLayout();
+    DNode* root = db->GetRootNode();
+    root->CacheFiles(1);
+    for (const char* n : {"b", "c", "d"}) {
+        FileParams f = File(n, 1);
+        FNode* out = nullptr;
+        root->AddFile(&f, 0, &out, nullptr);
+    }
+    CString d("d");
+    FNode walker(db.get(), nullptr, db->FindChild(d, 0, 1, nullptr));
+    CString a("a"), taken("C");
+    EXPECT_EQ(walker.SetName(taken), 0) << "a clash in any case, found in the store";
+    EXPECT_EQ(walker.SetName(a), 1);
+    EXPECT_EQ(FileNames(root), (std::vector<std::string> {"a", "b", "c"}));
+    root->CacheFiles(0);
+}
+
 TEST(Layout, TotalsFollowEveryChange)
 {
     auto db = NewLayout();

@@ -166,6 +166,8 @@ public:
     // Copies: the params of a file, and its subheader flag and source size onto the copy.
     void ParamsFromFile(FNode* source, FileParams& params, bool sameLayout);
     void KeepSubheaders(int copy, FNode* source);
+    // Moves a renamed file's handle to its new place in every loaded list of its directory.
+    void ReplaceInCachedLists(int directory, int record, const CString& name);
     // Lists the new file in every loaded list of its directory.
     void ShowInCachedLists(int directory, int record, const CString& name);
     // A file of that name, compared without regard to case, other than `except`.
