@@ -4,6 +4,8 @@
 #include "effects/EffectProcessor.h"
 #include "effects/EffectSettings.h"
 
+#include <vector>
+
 struct AmplifySettings {
     int left; // stereo sound, percent
     int right;
@@ -26,5 +28,14 @@ public:
     void Process(const FrameBlock& block, unsigned first, unsigned end) override;
 
 private:
+    // Every possible sample's result at one gain: one lookup a sample instead of a division.
+    struct GainTable {
+        int gain = -1;
+        unsigned bytesPerSample = 0;
+        std::vector<uint16_t> result; // indexed by the stored sample (the byte, or the 16-bit word)
+        void Build(int gain, unsigned bytesPerSample);
+    };
+
     SampleFormat m_format;
+    GainTable m_tables[2]; // mono: the volume; stereo: left and right
 };
