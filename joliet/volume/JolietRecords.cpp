@@ -1,0 +1,76 @@
+#include "JolietRecords.h"
+
+#include "../names/CodePage.h"
+
+#include <cstring>
+
+namespace joliet {
+
+std::string EncodeUcs2(const std::string& ansi, size_t maxBytes)
+{
+    const std::u16string wide = ToUcs2(ansi);
+    std::string out;
+    for (char16_t c : wide) {
+        if (out.size() + 2 > maxBytes)
+            break;
+        out.push_back(char(c >> 8));
+        out.push_back(char(c & 0xFF));
+    }
+    return out;
+}
+
+std::string DecodeUcs2(const std::string& bytes, bool* lossless)
+{
+    std::u16string wide;
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        const char16_t hi = uint8_t(bytes[i]);
+        const char16_t lo = i + 1 < bytes.size() ? uint8_t(bytes[i + 1]) : 0;
+        const char16_t c = char16_t(hi << 8 | lo);
+        if (c == 0)
+            break;
+        wide.push_back(c);
+    }
+    return FromUcs2(wide, lossless);
+}
+
+std::string FormatIsoSupplimentVd::GetUcs2Field(size_t offset, size_t width) const
+{
+    std::u16string wide;
+    for (size_t i = 0; i + 1 < width; i += 2)
+        wide.push_back(char16_t(m_buf[offset + i] << 8 | m_buf[offset + i + 1]));
+    const size_t nul = wide.find(u'\0');
+    if (nul != std::u16string::npos)
+        wide.erase(nul);
+    while (!wide.empty() && wide.back() == u' ')
+        wide.pop_back();
+    return FromUcs2(wide);
+}
+
+void FormatIsoSupplimentVd::SetUcs2Field(const std::string& text, size_t offset, size_t width)
+{
+    const std::string bytes = EncodeUcs2(text, width / 2 * 2);
+    std::memcpy(m_buf + offset, bytes.data(), bytes.size());
+    size_t used = bytes.size();
+    if (used + 2 <= width) {
+        m_buf[offset + used] = 0;
+        m_buf[offset + used + 1] = 0;
+        used += 2;
+    }
+    std::memset(m_buf + offset + used, 0x20, width - used);
+}
+
+void SetJolietEscapes(volbuild::CDIsoPrimaryVd& vd)
+{
+    std::memset(vd.escapes, 0, sizeof vd.escapes);
+    vd.escapes[0] = 0x25;
+    vd.escapes[1] = 0x2F;
+    vd.escapes[2] = 0x45;
+}
+
+bool HasJolietEscapes(const uint8_t* sector)
+{
+    const uint8_t* e = sector + 88;
+    return e[0] == 0x25 && e[1] == 0x2F && (e[2] == 0x40 || e[2] == 0x43 || e[2] == 0x45);
+}
+
+} // namespace joliet
