@@ -8,6 +8,8 @@
 
 namespace picfilt::jpeg {
 
+struct JpegParams;
+
 // Where encoded bytes go.
 class ByteSink {
 public:
@@ -49,6 +51,9 @@ struct DecodeOptions {
     void (*markerHook)(void* context, int marker, const BYTE* piece, unsigned length) = nullptr;
     void* hookContext = nullptr;
     int regionLeft = 0, regionTop = 0, regionRight = 65535, regionBottom = 65535;
+    // Set for a bare stream, which has no headers: the frame it codes (size, layout, sampling,
+    // restart interval, each component's tables; a null table is the Annex K one).
+    const JpegParams* bare = nullptr;
 };
 
 // Encodes a 24-bit image (any flags; rows are taken as B, G, R through the shared row helper).

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Jpeg.h"
+#include "JpegJob.h"
 #include "JpegSource.h"
 #include "JpegTables.h"
 
@@ -120,6 +121,7 @@ public:
     {
     }
     int ReadJfif();
+    int ReadBare(const JpegParams& frame);
     int ReadTiff();
     int DecodeInto(Image& image);
 
@@ -133,6 +135,7 @@ private:
     int ReadSos(int length);
     int ReadDqt(int length);
     int Bind();
+    int CheckJob();
     struct TiffIfd {
         std::uint32_t values[21] = {}, counts[21] = {};
         int next = 0, met = 0, samples = 0;
@@ -160,7 +163,9 @@ private:
     bool m_frame = false;
     // TIFF: each component's own tables, and the tiles.
     bool m_tiff = false;
-    BYTE m_tiffDc[3][16 + 256] = {}, m_tiffAc[3][16 + 256] = {};
+    bool m_bare = false; // no container: the caller named the frame and its tables
+    // TIFF and bare streams: the tables of each component, kept as such.
+    BYTE m_componentDc[3][16 + 256] = {}, m_componentAc[3][16 + 256] = {};
     int m_tileW = 0, m_tileH = 0;
     GlobalBuffer m_tileOffsets, m_tileCounts;
     std::uint32_t m_tiles = 0;
@@ -400,42 +405,65 @@ int Decoder::ReadJfif()
     }
 }
 
+// The checks of a decompression start, on the record that the stream's headers filled: sampling,
+// the output format (B, G, R or grey bytes in full-width bands of one MCU row), size, tiles and
+// every component's tables.
+int Decoder::CheckJob()
+{
+    JpegParams params;
+    JpgDefaultParams(&params);
+    params.width = std::uint16_t(m_width);
+    params.height = std::uint16_t(m_height);
+    if (m_tiff) {
+        params.tileWidth = std::uint16_t(m_tileW);
+        params.tileHeight = std::uint16_t(m_tileH);
+    }
+    params.restartInterval = std::uint16_t(m_restart);
+    params.container = std::uint16_t(m_tiff ? 2 : m_bare ? 0 : 1);
+    params.layout = m_count == 1 ? 1 : 0;
+    for (int c = 0; c < m_count; ++c) {
+        const Component& k = m_components[c];
+        params.hSamp[c] = std::uint16_t(k.h);
+        params.vSamp[c] = std::uint16_t(k.v);
+        // A table the stream never defined is missing; table 1 falls back on table 0.
+        const bool own = m_tiff || m_bare;
+        bool quant = own || m_quantDefined[k.tq] || (k.tq == 1 && m_quantDefined[0]);
+        bool dc = own || m_dcDefined[k.td] || m_dcDefined[0];
+        bool ac = own || m_acDefined[k.ta] || m_acDefined[0];
+        params.quantTables[c] = quant ? (own ? m_quant[c] : m_quant[k.tq]) : nullptr;
+        params.dcTables[c] = dc ? (own ? m_componentDc[c] : m_dc[k.td]) : nullptr;
+        params.acTables[c] = ac ? (own ? m_componentAc[c] : m_ac[k.ta]) : nullptr;
+    }
+    const int bytesPerPixel = m_count == 3 ? 3 : 1;
+    params.pixelClass = m_count == 3 ? 0 : 1;
+    if (m_count == 1)
+        params.sampleBits[1] = params.sampleBits[2] = 0;
+    params.bandBytes = std::uint32_t(m_width) * std::uint32_t(bytesPerPixel) * 8 * std::uint32_t(m_components[0].v);
+    params.readSource = Source::Read;
+    params.context = &m_source;
+    return CheckStart(params, false, false);
+}
+
 // Builds the installed forms and checks what the frame asks against the configurations decoded.
 int Decoder::Bind()
 {
     if (m_width == 0 || m_height == 0)
         return kBadStream;
-    if (m_count == 1) {
-        // A one-component stream is decoded as 1 x 1, whatever factors it names (T.81 A.2.2).
+    // A one-component stream is decoded as 1 x 1, whatever factors it names (T.81 A.2.2).
+    if (m_count == 1)
         m_components[0].h = m_components[0].v = 1;
-    } else {
-        const Component& y = m_components[0];
-        for (int c = 1; c < 3; ++c)
-            if (m_components[c].h != 1 || m_components[c].v != 1)
-                return kBadSampling;
-        bool known
-            = (y.h == 1 && y.v == 1) || (y.h == 2 && y.v == 1) || (y.h == 2 && y.v == 2) || (y.h == 4 && y.v == 1);
-        if (!known)
-            return kBadSampling;
-    }
+    int refused = CheckJob();
+    if (refused < 0)
+        return refused;
     if (!m_forms.Allocate(sizeof(HuffmanDecoder) * 2 * std::size_t(m_count)))
         return kNoMemory;
     auto* forms = m_forms.As<HuffmanDecoder>();
     for (int c = 0; c < m_count; ++c) {
         Component& k = m_components[c];
-        if (!m_tiff && !m_quantDefined[k.tq] && !(k.tq == 1 && m_quantDefined[0]))
-            return kBadStream;
-        const BYTE* q = m_tiff ? m_quant[c] : m_quant[k.tq];
-        bool nonzero = false;
-        for (int j = 0; j < 64; ++j)
-            nonzero |= q[j] != 0;
-        if (!nonzero)
-            return kBadStream;
-        DecoderQuant(q, m_dequant[c]);
-        const BYTE* dc = m_tiff ? m_tiffDc[c] : m_dc[k.td];
-        const BYTE* ac = m_tiff ? m_tiffAc[c] : m_ac[k.ta];
-        if (!m_tiff && (!(m_dcDefined[k.td] || m_dcDefined[0]) || !(m_acDefined[k.ta] || m_acDefined[0])))
-            return kBadStream;
+        const bool own = m_tiff || m_bare;
+        DecoderQuant(own ? m_quant[c] : m_quant[k.tq], m_dequant[c]);
+        const BYTE* dc = own ? m_componentDc[c] : m_dc[k.td];
+        const BYTE* ac = own ? m_componentAc[c] : m_ac[k.ta];
         if (!BuildDecoder(dc, forms[2 * c]) || !BuildDecoder(ac, forms[2 * c + 1]))
             return kBadStream;
         m_dcForm[c] = &forms[2 * c];
@@ -598,7 +626,7 @@ int Decoder::ReadTiffTables(const TiffIfd& ifd)
     for (int kind = 0; kind < 2; ++kind) {
         if ((r = readLongs(values[18 + kind], 3, offsets)) < 0)
             return r;
-        BYTE(*tables)[16 + 256] = kind == 0 ? m_tiffDc : m_tiffAc;
+        BYTE(*tables)[16 + 256] = kind == 0 ? m_componentDc : m_componentAc;
         for (int c = 0; c < 3; ++c)
             if ((r = ReadTiffTable(offsets[c], tables[c], kind == 0 ? 12 : 162, kind == 0)) < 0)
                 return r;
@@ -618,6 +646,40 @@ int Decoder::ReadTiffTables(const TiffIfd& ifd)
             return kBadStream;
     }
     return 0;
+}
+
+// A bare stream is entropy-coded data alone: the record names the size, the layout, the sampling,
+// the restart interval and each component's tables; a null table is the layout's Annex K one.
+int Decoder::ReadBare(const JpegParams& frame)
+{
+    if (!m_source.Ready())
+        return kNoMemory;
+    m_bare = true;
+    m_width = frame.width;
+    m_height = frame.height;
+    m_count = frame.layout == 0 ? 3 : frame.layout == 1 ? 1 : 0;
+    if (m_count == 0)
+        return kNotBaseline;
+    m_restart = frame.restartInterval;
+    for (int c = 0; c < m_count; ++c) {
+        m_components[c].h = frame.hSamp[c];
+        m_components[c].v = frame.vSamp[c];
+        if (frame.quantTables[c])
+            std::memcpy(m_quant[c], frame.quantTables[c], 64);
+        else
+            ScaleQuant(c ? kChromaQuant : kLumaQuant, 50, m_quant[c]);
+        const BYTE* dc = frame.dcTables[c] ? frame.dcTables[c] : c ? kChromaDc : kLumaDc;
+        const BYTE* ac = frame.acTables[c] ? frame.acTables[c] : c ? kChromaAc : kLumaAc;
+        int dcSymbols = TableSymbols(dc), acSymbols = TableSymbols(ac);
+        if (dcSymbols < 0 || dcSymbols > 12 || acSymbols < 0 || acSymbols > 162)
+            return kBadStream;
+        for (int i = 0; i < dcSymbols; ++i)
+            if (dc[16 + i] > 11)
+                return kBadStream;
+        std::memcpy(m_componentDc[c], dc, std::size_t(16 + dcSymbols));
+        std::memcpy(m_componentAc[c], ac, std::size_t(16 + acSymbols));
+    }
+    return Bind();
 }
 
 // The library's TIFF/JPEG dialect, read as strictly as it is written: the IFD's entries in their
@@ -869,6 +931,9 @@ int Decode(std::FILE* file, bool tiff, Image& image, const DecodeOptions& option
     if (options.regionLeft < 0 || options.regionTop < 0 || options.regionLeft >= image.width
         || options.regionTop >= image.height)
         return -56; // the region starts outside the image
+    // Its left edge must fall on a byte of the caller's rows (always so for whole-byte pixels).
+    if (std::uint32_t(options.regionLeft) * image.bits % 8 != 0)
+        return -56;
     Job job;
     if (!job.Running())
         return kBusy;
@@ -876,7 +941,7 @@ int Decode(std::FILE* file, bool tiff, Image& image, const DecodeOptions& option
     if (!memory)
         return kNoMemory;
     Decoder* decoder = new (memory.As()) Decoder(file, options);
-    int result = tiff ? decoder->ReadTiff() : decoder->ReadJfif();
+    int result = options.bare ? decoder->ReadBare(*options.bare) : tiff ? decoder->ReadTiff() : decoder->ReadJfif();
     if (result == 0)
         result = decoder->DecodeInto(image);
     decoder->~Decoder();

@@ -510,6 +510,48 @@ void TiffHeader(const Image& image, const Plan& p, std::uint32_t tiles, Header& 
     // The TileOffsets and TileByteCounts arrays follow at T, then the tiles' data.
 }
 
+// The job's byte sink as the parameter record names it: bytes at the end of the output (position
+// -1) go to the ByteSink in `context`; the codec writes into its own buffer, so none is handed back.
+int ForwardBytes(void* context, std::uint8_t** buffer, int position, unsigned* count, int)
+{
+    if (position != -1)
+        return -59;
+    if (*count)
+        static_cast<ByteSink*>(context)->Bytes(*buffer, *count);
+    *buffer = nullptr;
+    *count = 0;
+    return 0;
+}
+
+// The checks of a compression start, on the record that describes this encode: a job already
+// running, the sink, sampling, pixel format, size, tiles, band budget, quality and tables, the
+// first fault winning.
+int CheckJob(const Image& image, const Plan& p, const EncodeOptions& options, int quality, ByteSink* sink, bool running)
+{
+    JpegParams params;
+    JpgDefaultParams(&params);
+    params.width = image.width;
+    params.height = image.height;
+    params.tileWidth = std::uint16_t(p.tileW);
+    params.tileHeight = std::uint16_t(p.tileH);
+    params.restartInterval = std::uint16_t(p.restart);
+    params.container = std::uint16_t(options.bare ? 0 : options.tiff ? 2 : 1);
+    params.layout = p.grey ? 1 : 0;
+    params.hSamp[0] = std::uint16_t(p.hY);
+    params.vSamp[0] = std::uint16_t(p.vY);
+    // The rows are B, G, R bytes (format 2) in full-width bands of one MCU row.
+    params.bandBytes = std::uint32_t(image.width) * 3 * std::uint32_t(p.mcuH);
+    params.quality = std::uint16_t(quality);
+    params.writeSink = ForwardBytes;
+    params.context = sink;
+    for (int c = 0; c < 3; ++c) {
+        params.quantTables[c] = p.quant[c ? 1 : 0];
+        params.dcTables[c] = c ? kChromaDc : kLumaDc;
+        params.acTables[c] = c ? kChromaAc : kLumaAc;
+    }
+    return CheckStart(params, true, running);
+}
+
 } // namespace
 
 Job::Job()
@@ -540,8 +582,6 @@ int Encode(const Image& image, int quality, const EncodeOptions& options, ByteSi
     if (options.restartInterval < 0 || options.restartInterval > 0xFFFF)
         return kBadStream;
     Job job;
-    if (!job.Running())
-        return kBusy;
     GlobalBuffer planMemory(sizeof(Plan));
     if (!planMemory)
         return kNoMemory;
@@ -557,11 +597,12 @@ int Encode(const Image& image, int quality, const EncodeOptions& options, ByteSi
     const int paddedH = (image.height + p.mcuH - 1) / p.mcuH * p.mcuH;
     const bool tiled = options.tileWidth && options.tileHeight
         && (options.tileWidth < image.width || options.tileHeight < image.height);
-    if (tiled && (options.tileWidth % p.mcuW || options.tileHeight % p.mcuH || !options.tiff))
-        return kBadTile;
-    const int tileW = tiled ? options.tileWidth : paddedW, tileH = tiled ? options.tileHeight : paddedH;
-    p.tileW = tiled ? tileW : 65535;
-    p.tileH = tiled ? tileH : 65535;
+    if (tiled && !options.tiff)
+        return kBadTile; // a JFIF stream has one tile
+    // A tile not smaller than the image is the image rounded up to whole MCUs.
+    p.tileW = tiled ? options.tileWidth : 65535;
+    p.tileH = tiled ? options.tileHeight : 65535;
+    const int tileW = p.tileW < image.width ? p.tileW : paddedW, tileH = p.tileH < image.height ? p.tileH : paddedH;
     ScaleQuant(kLumaQuant, quality, p.quant[0]);
     ScaleQuant(kChromaQuant, quality, p.quant[1]);
     for (int t = 0; t < 2; ++t)
@@ -571,6 +612,9 @@ int Encode(const Image& image, int quality, const EncodeOptions& options, ByteSi
     BuildEncoder(kLumaAc, p.ac[0]);
     BuildEncoder(kChromaAc, p.ac[1]);
     BuildColourTables(p.colour);
+    const int refused = CheckJob(image, p, options, quality, &sink, !job.Running());
+    if (refused < 0)
+        return refused;
 
     GlobalBuffer headerMemory(sizeof(Header));
     if (!headerMemory)

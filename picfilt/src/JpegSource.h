@@ -50,20 +50,41 @@ public:
     // Bytes beyond `limit` (an absolute offset) are not delivered; -1 lifts the limit.
     void Limit(long limit) { m_limit = limit; }
 
+    // The byte source of a job over this window (`context` is the Source): position -1 reads on
+    // after the last bytes delivered, any other seeks there first (-7 when it cannot); at most one
+    // window's bytes come back. No bytes mean the end of the data.
+    static int Read(void* context, std::uint8_t** buffer, int position, unsigned* count, short* ended)
+    {
+        Source& self = *static_cast<Source*>(context);
+        *ended = 0;
+        *buffer = self.m_window.As();
+        if (position != -1 && !self.Seek(position))
+            return -7;
+        std::size_t want = *count < kWindow ? *count : kWindow;
+        std::size_t got = std::fread(self.m_window.As(), 1, want, self.m_file);
+        *count = unsigned(got);
+        if (got == 0)
+            *ended = 1;
+        return 0;
+    }
+
 private:
     bool Refill()
     {
-        std::size_t want = kWindow;
+        unsigned want = kWindow;
         if (m_limit >= 0) {
             if (m_position >= m_limit)
                 return false;
             if (std::size_t(m_limit - m_position) < want)
-                want = std::size_t(m_limit - m_position);
+                want = unsigned(m_limit - m_position);
         }
-        std::size_t got = std::fread(m_window.As(), 1, want, m_file);
-        m_next = m_window.As();
-        m_end = m_next + got;
-        return got > 0;
+        std::uint8_t* buffer = nullptr;
+        short ended = 0;
+        if (Read(this, &buffer, -1, &want, &ended) < 0 || ended)
+            return false;
+        m_next = buffer;
+        m_end = m_next + want;
+        return want > 0;
     }
 
     std::FILE* m_file;

@@ -591,3 +591,112 @@ TEST(Jpeg, HooksAndRegions)
     EXPECT_EQ(-56, picfilt::jpeg::Decode(file, false, part, region));
     std::fclose(file);
 }
+
+// Reading and writing run the start checks on the job they are about to run: a decode checks what
+// the stream's headers say, each fault refused with its own code, and neither direction starts
+// while another job runs.
+TEST(Jpeg, RealPathsRunTheStartChecks)
+{
+    testkit::TempDir dir;
+    Image image = ProofImage(IMG_BGR);
+    std::string path = dir.File("good.jpg");
+    ASSERT_EQ(0, image.Write_JPEG(path.c_str(), nullptr, 50, 1));
+    const std::string good = testkit::ReadFile(path);
+    auto decode = [&](const std::string& bytes) {
+        std::string changed = dir.Write("changed.jpg", bytes);
+        Image target(24, 37, 21, IMG_BGR);
+        std::FILE* file = std::fopen(changed.c_str(), "rb");
+        int result = picfilt::jpeg::Decode(file, false, target);
+        std::fclose(file);
+        return result;
+    };
+    const std::size_t dqt = good.find("\xFF\xDB"), dht = good.find("\xFF\xC4"), sof = good.find("\xFF\xC0");
+    ASSERT_NE(std::string::npos, sof);
+    std::string zeroQuant = good, noHuffman = good, sampling = good;
+    zeroQuant.replace(dqt + 5, 64, std::string(64, '\0'));
+    noHuffman.erase(dht, std::size_t(BYTE(good[dht + 2]) << 8 | BYTE(good[dht + 3])) + 2);
+    sampling[sof + 11] = 0x12; // luminance 1 x 2: 4:4:0
+    struct Case {
+        const char* name;
+        const std::string& bytes;
+        int result;
+    };
+    const Case cases[] = {
+        {"as written", good, 0},
+        {"all-zero quantization table", zeroQuant, -49},
+        {"no Huffman tables", noHuffman, -50},
+        {"4:4:0", sampling, -48},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, decode(c.bytes)) << c.name;
+
+    struct Collect final : picfilt::jpeg::ByteSink {
+        std::string bytes;
+        void Bytes(const void* d, std::size_t n) override { bytes.append(static_cast<const char*>(d), n); }
+    } out;
+    {
+        picfilt::jpeg::Job running;
+        EXPECT_EQ(-31, decode(good));
+        EXPECT_EQ(-31, picfilt::jpeg::Encode(image, 50, 1, out));
+        EXPECT_TRUE(out.bytes.empty());
+    }
+    EXPECT_EQ(0, picfilt::jpeg::Encode(image, 50, 1, out));
+    EXPECT_EQ(good, out.bytes);
+}
+
+// A bare stream decodes from the frame its caller names to the pixels of the same data in JFIF.
+TEST(Jpeg, BareStreamDecodesFromTheCallersFrame)
+{
+    using namespace picfilt::jpeg;
+    testkit::TempDir dir;
+    std::string source = dir.File("rose.bmp");
+    ASSERT_TRUE(Convert("rose: bmp3:" + Host(source)));
+    Image rose(source.c_str(), 0);
+    struct Collect final : ByteSink {
+        std::string bytes;
+        void Bytes(const void* d, std::size_t n) override { bytes.append(static_cast<const char*>(d), n); }
+    };
+    struct Case {
+        const char* name;
+        int h, v;
+        bool grey;
+        int restart, quality;
+    };
+    for (const Case& c : {Case {"4:2:0", 2, 2, false, 0, 30}, Case {"4:4:4 at the Annex K tables", 1, 1, false, 0, 50},
+             Case {"grey with restarts", 1, 1, true, 5, 20}}) {
+        EncodeOptions options;
+        options.hY = c.h;
+        options.vY = c.v;
+        options.grey = c.grey;
+        options.restartInterval = c.restart;
+        Collect jfif, bare;
+        ASSERT_EQ(0, Encode(rose, c.quality, options, jfif)) << c.name;
+        options.bare = true;
+        ASSERT_EQ(0, Encode(rose, c.quality, options, bare)) << c.name;
+        std::string jfifPath = dir.Write("a.jpg", jfif.bytes), barePath = dir.Write("a.bin", bare.bytes);
+        Image expected(jfifPath.c_str(), 0);
+        ASSERT_EQ(70, expected.width) << c.name;
+
+        JpegParams frame;
+        JpgDefaultParams(&frame);
+        frame.width = 70;
+        frame.height = 46;
+        frame.layout = c.grey ? 1 : 0;
+        frame.hSamp[0] = WORD(c.h);
+        frame.vSamp[0] = WORD(c.v);
+        frame.restartInterval = WORD(c.restart);
+        BYTE quant[2][64];
+        ScaleQuant(kLumaQuant, c.quality, quant[0]);
+        ScaleQuant(kChromaQuant, c.quality, quant[1]);
+        if (c.quality != 50)
+            frame.quantTables[0] = quant[0], frame.quantTables[1] = frame.quantTables[2] = quant[1];
+        DecodeOptions reading;
+        reading.bare = &frame;
+        Image got(WORD(c.grey ? 8 : 24), 70, 46, WORD(c.grey ? IMG_PALETTE | IMG_GREY : IMG_BGR));
+        std::FILE* file = std::fopen(barePath.c_str(), "rb");
+        ASSERT_NE(nullptr, file);
+        EXPECT_EQ(0, Decode(file, false, got, reading)) << c.name;
+        std::fclose(file);
+        EXPECT_EQ(Rgb(expected), Rgb(got)) << c.name;
+    }
+}
