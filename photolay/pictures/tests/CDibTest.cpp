@@ -142,3 +142,66 @@ TEST(Conversions, DitherTurnCopyAndScaleReachTheBlock)
     const BYTE junk[8] = {};
     EXPECT_EQ(CDib(junk, sizeof junk).m_nError, CDib::errLibrary);
 }
+
+namespace {
+
+// A memory device context holding a 24-bit DIB section of w x h.
+struct Canvas {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    void* bits = nullptr;
+    Canvas(int w, int h)
+    {
+        BITMAPINFO info {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        old = SelectObject(dc, bitmap);
+    }
+    ~Canvas()
+    {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
+};
+
+} // namespace
+
+TEST(Drawing, DrawCaptureCellAndDragBitmap)
+{
+    CDib picture(6, 4, 24);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) {
+            BYTE* p = picture.m_pBits + y * 20 + x * 3;
+            p[0] = BYTE(40 * x);
+            p[1] = BYTE(60 * y);
+            p[2] = 200;
+        }
+    Canvas canvas(6, 4);
+    ASSERT_TRUE(picture.Draw(canvas.dc, 0, 0));
+    // Stored row 0 is the bottom row on the screen.
+    EXPECT_EQ(canvas.At(5, 3), RGB(200, 0, 200));
+    CDib captured(canvas.dc, 24, FALSE);
+    ASSERT_FALSE(captured.IsEmpty());
+    ASSERT_EQ(captured.m_dwSize, picture.m_dwSize);
+    EXPECT_EQ(0, std::memcmp(captured.m_pBits, picture.m_pBits, 4 * 20));
+    EXPECT_FALSE(CDib().Draw(canvas.dc, 0, 0));
+
+    Canvas cell(40, 30);
+    ASSERT_TRUE(picture.DrawInCell(cell.dc, 0, 0, 40, 30, 3, TRUE));
+    EXPECT_EQ(cell.At(3, 3), RGB(166, 202, 240)); // the selected background
+    EXPECT_EQ(cell.At(17 + 5, 13 + 3), RGB(200, 0, 200)); // the picture, centred at (17, 13)
+    EXPECT_EQ(cell.At(0, 10), GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF); // the raised frame
+    EXPECT_TRUE(CDib().DrawInCell(cell.dc, 0, 0, 40, 30, 3, FALSE));
+
+    int w = 0, h = 0;
+    HBITMAP drag = picture.MakeBitmap(canvas.dc, w, h);
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(w, 6);
+    EXPECT_EQ(h, 4);
+    DeleteObject(drag);
+    EXPECT_EQ(CDib().MakeBitmap(canvas.dc, w, h), nullptr);
+    EXPECT_EQ(w, 0);
+}

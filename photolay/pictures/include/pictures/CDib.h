@@ -29,6 +29,9 @@ public:
     CDib(HPCDOVERVIEW hOverview, WORD nImage, BOOL bPaletteDisplay);
     // A whole image file at a resolution and format (format 13 forced on palette displays).
     CDib(HPCDIMAGE hImage, int nResolution, int nFormat, BOOL bPaletteDisplay);
+    // A copy of the bitmap selected into a memory device context, at `nBitCount` (1, 4, 8, 24) or
+    // the bitmap's own depth, run-length coded when `bCompress` asks for it at 4 or 8 bits.
+    CDib(HDC hMemDC, int nBitCount, BOOL bCompress);
     // A copy of a packed DIB in memory; refused (errLibrary) when the bytes are not a whole picture.
     CDib(const void* pDib, DWORD dwSize);
     // A new zero-filled picture; `nColours` entries of `pColours` (RGBQUAD) are copied.
@@ -41,6 +44,19 @@ public:
     BOOL IsEmpty() const { return m_pDib == nullptr; }
     int Width() const { return m_pHeader ? m_pHeader->biWidth : 0; }
     int Height() const { return m_pHeader ? m_pHeader->biHeight : 0; }
+
+    // The program's halftone palette (null on true-colour displays) and the icon an empty cell
+    // shows. The main window sets both once; every drawing selects the palette as a background one.
+    static void SetDisplayPalette(HPALETTE hPalette);
+    static void SetEmptyCellIcon(HICON hIcon);
+
+    // The whole picture stretched into the rectangle; cx 0 draws it at its natural size.
+    BOOL Draw(HDC hDC, int x, int y, int cx = 0, int cy = 0) const;
+    // A thumbnail cell: background bands, the picture (or the icon) centred as `nCentre` asks
+    // (bit 0 across, bit 1 down), a sunken frame round it and a raised frame round the cell.
+    BOOL DrawInCell(HDC hDC, int x, int y, int cx, int cy, UINT nCentre, BOOL bSelected) const;
+    // A device-dependent copy for drag images; the caller owns it. Null and 0 x 0 when empty.
+    HBITMAP MakeBitmap(HDC hDC, int& nWidth, int& nHeight);
 
     HGLOBAL CopyToGlobal() const;
     BOOL WriteBitmapFile(CFile* pFile, BOOL bFileHeader) const;
