@@ -2,6 +2,7 @@
 // round trips that must give the input back.
 #include "EffectFixtures.h"
 
+#include "effects/RateConversionRun.h"
 #include "effects/RateConvert.h"
 #include "effects/SampleConvert.h"
 
@@ -127,4 +128,98 @@ TEST(RateConvert, DownAndUpAsTheRulesSay)
     const Bytes pair {0, 255};
     EXPECT_EQ(Resample(pair, {11025, 1, 1}, 22050), (Bytes {0, 128, 255, 255}));
     EXPECT_TRUE(Resample(Bytes {7}, mono8, 8000).empty());
+}
+
+namespace {
+
+// A sound's blocks in memory; reads past the end give nothing.
+class MemoryBlocks : public SoundBlocks {
+public:
+    MemoryBlocks(const Bytes& sound, size_t blockSize)
+        : m_blockSize(blockSize)
+    {
+        for (size_t at = 0; at < sound.size(); at += blockSize)
+            m_blocks.emplace_back(sound.begin() + std::ptrdiff_t(at),
+                sound.begin() + std::ptrdiff_t(std::min(at + blockSize, sound.size())));
+    }
+    size_t Read(uint64_t index, uint8_t* into) override
+    {
+        if (index >= m_blocks.size())
+            return 0;
+        std::copy(m_blocks[index].begin(), m_blocks[index].end(), into);
+        return m_blocks[index].size();
+    }
+    void Write(uint64_t index, const uint8_t* data, size_t length) override
+    {
+        if (index >= m_blocks.size())
+            m_blocks.resize(index + 1);
+        m_blocks[index].assign(data, data + length);
+    }
+    Bytes Sound(const RateConversionResult& r) const
+    {
+        Bytes out;
+        for (uint64_t i = 0; i < r.lastBlock; ++i) {
+            EXPECT_EQ(m_blocks[i].size(), m_blockSize) << "block " << i;
+            out.insert(out.end(), m_blocks[i].begin(), m_blocks[i].end());
+        }
+        if (r.lastBlock < m_blocks.size())
+            out.insert(out.end(), m_blocks[r.lastBlock].begin(),
+                m_blocks[r.lastBlock].begin() + std::ptrdiff_t(std::min(r.lastLength, m_blocks[r.lastBlock].size())));
+        return out;
+    }
+
+private:
+    size_t m_blockSize;
+    std::vector<Bytes> m_blocks;
+};
+
+// The same conversion with every chunk of whole seconds resampled on its own, no blocks involved.
+Bytes ChunkByChunk(const Bytes& sound, const SampleFormat& format, uint32_t newRate, size_t blockSize)
+{
+    const size_t second = format.FrameSize() * format.rate;
+    const size_t chunk = blockSize > second ? (blockSize + second - 1) / second * second : second;
+    Bytes out;
+    for (size_t at = 0; at < sound.size(); at += chunk) {
+        const Bytes piece(
+            sound.begin() + std::ptrdiff_t(at), sound.begin() + std::ptrdiff_t(std::min(at + chunk, sound.size())));
+        const Bytes converted = Resample(piece, format, newRate);
+        out.insert(out.end(), converted.begin(), converted.end());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(RateConvert, WholeSoundsInPlaceKeepEveryChunkAndTheirLength)
+{
+    struct Case {
+        SampleFormat from;
+        uint32_t to;
+        size_t blockSize;
+        size_t bytes;
+    } cases[] = {
+        {{8000, 2, 2}, 22050, 4096, 1000 * 4}, // under one block
+        {{8000, 2, 2}, 22050, 4096, 8000 * 4 * 3 + 4 * 77}, // three seconds and a little
+        {{22050, 1, 1}, 44100, 32768, 22050 * 2 + 32768}, // a chunk boundary on no block boundary
+        {{22050, 2, 1}, 8000, 4096, 22050 * 2 * 2 + 4096 * 3},
+        {{44100, 2, 2}, 22050, 32768, 32768 * 7}, // whole blocks
+        {{11025, 1, 1}, 22050, 65536, 65536 + 9}, // blocks larger than a second
+        {{11025, 1, 1}, 22050, 4096, 0},
+    };
+    for (const Case& c : cases) {
+        const Bytes sound = Noise(c.bytes, uint32_t(c.bytes));
+        MemoryBlocks blocks(sound, c.blockSize);
+        const RateConversionResult r = ConvertSampleRate(blocks, c.from, c.to, c.bytes, c.blockSize);
+        const Bytes expected = ChunkByChunk(sound, c.from, c.to, c.blockSize);
+        EXPECT_EQ(r.lastBlock * c.blockSize + r.lastLength, expected.size()) << c.from.rate << " -> " << c.to;
+        EXPECT_EQ(blocks.Sound(r), expected) << c.from.rate << " -> " << c.to << ", " << c.bytes << " bytes";
+    }
+    // Up and down again gives the sound back.
+    const SampleFormat low {22050, 2, 2}, high {44100, 2, 2};
+    const Bytes sound = Noise(22050 * 4 * 3 + 400, 1);
+    MemoryBlocks blocks(sound, 32768);
+    const RateConversionResult up = ConvertSampleRate(blocks, low, 44100, sound.size(), 32768);
+    const RateConversionResult down
+        = ConvertSampleRate(blocks, high, 22050, up.lastBlock * 32768 + up.lastLength, 32768);
+    EXPECT_EQ(blocks.Sound(down), sound);
 }

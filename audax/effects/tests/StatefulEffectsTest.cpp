@@ -128,10 +128,7 @@ TEST(GraphicEq, BandsReachTheirGainAtTheirCentre)
             EqBandCoefficients k;
             if (!GraphicEqProcessor::BandCoefficients(band, rate, &k))
                 continue;
-            // A band close to half the rate is checked against its section's own response.
             const int hz = GraphicEqProcessor::kCentreHz[band];
-            if (hz * 2.5 > rate)
-                continue;
             const size_t frames = rate * 2;
             const Bytes tone = Tone(mono, hz, 4000, frames);
             for (int gain : {12, -12}) {
