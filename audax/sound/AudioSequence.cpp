@@ -101,6 +101,8 @@ void CAudioSequence::Close()
 
 int CAudioSequence::OpenAuxFile(const CString& path, int kind, const PCMWAVEFORMAT* format)
 {
+    // Readers on other threads (the waveform worker) must never meet a file half swapped in or out.
+    CSequenceLock lock(*this);
     if (path.IsEmpty() || (kind != kWorkCopy && kind != kUndoFile))
         return 0;
     auto file = std::make_unique<CWaveFile>(path, format);
@@ -123,6 +125,7 @@ int CAudioSequence::OpenAuxFile(const CString& path, int kind, const PCMWAVEFORM
 
 int CAudioSequence::CloseAuxFile(int kind)
 {
+    CSequenceLock lock(*this);
     std::unique_ptr<CWaveFile> file;
     if (kind == kWorkCopy) {
         file = std::move(m_pWorkCopy);
@@ -217,6 +220,7 @@ void CAudioSequence::SetLength(unsigned block, unsigned offset)
 
 void CAudioSequence::SetLengthBytes(uint64_t length)
 {
+    CSequenceLock lock(*this);
     length = std::min<uint64_t>(length, 0xFFFFFFFFu);
     GetTargetFile()->SetDataLength(uint32_t(length));
     // The user's file holds no sound past a shorter end either: it gives the length while the
@@ -305,6 +309,7 @@ void CAudioSequence::RemoveFromCache(CacheList::iterator entry)
 
 void CAudioSequence::EmptyCache()
 {
+    CSequenceLock lock(*this);
     while (!m_cache.empty())
         RemoveFromCache(m_cache.begin());
 }
