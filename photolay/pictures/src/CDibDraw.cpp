@@ -1,7 +1,7 @@
 // What the picture does with device contexts: drawing, thumbnail cells, drag bitmaps and captures.
 #include "pictures/CDib.h"
 
-#include "GdiGuards.h"
+#include "pictures/GdiGuards.h"
 
 #include <cstring>
 

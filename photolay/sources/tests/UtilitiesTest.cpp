@@ -1,0 +1,43 @@
+// The small helpers: labels, character offsets, the temporary folder, the disc-present test where
+// no drive is needed, and deleting a registry tree.
+#include "sources/DiscUtilities.h"
+
+#include <gtest/gtest.h>
+#include <testkit/ScratchKey.h>
+
+TEST(Utilities, LabelsOffsetsAndTheTemporaryFolder)
+{
+    EXPECT_EQ(MakeVolumeLabel("VELTRIX", 0x1A2B).Str(), "VELTRI_1A2B");
+    EXPECT_EQ(MakeVolumeLabel("AB", 0x12345).Str(), "AB_2345");
+    EXPECT_EQ(CharOffset("ABC", 2), 2);
+    EXPECT_EQ(CharOffset("ABC", 9), 3);
+    const CString temp = GetTempFolder();
+    ASSERT_FALSE(temp.IsEmpty());
+    EXPECT_EQ(temp[temp.GetLength() - 1], '\\');
+    EXPECT_FALSE(IsRemovableOrCdrom(nullptr));
+    EXPECT_FALSE(IsRemovableOrCdrom(""));
+}
+
+TEST(Utilities, DiscPresentWithTheCheckSkippedEvenOnAHardDisc)
+{
+    const int c = 2;
+    ASSERT_FALSE(IsCdromDrive(c));
+    EXPECT_TRUE(IsDiscPresent(c, nullptr, TRUE));
+    EXPECT_FALSE(IsDiscPresent(c, nullptr, FALSE));
+}
+
+TEST(Utilities, DeleteKeyTreeRemovesEveryLevel)
+{
+    testkit::ScratchKey scratch;
+    const std::string base = scratch.Path() + "\\Type";
+    for (const char* sub : {"\\A\\B\\C", "\\A\\D", "\\E"}) {
+        HKEY k = nullptr;
+        ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, (base + sub).c_str(), &k), ERROR_SUCCESS);
+        RegSetValueExA(k, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2);
+        RegCloseKey(k);
+    }
+    DeleteKeyTree(HKEY_CURRENT_USER, base.c_str());
+    HKEY k = nullptr;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, base.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+    DeleteKeyTree(HKEY_CURRENT_USER, base.c_str()); // a missing key is no fault
+}
