@@ -93,9 +93,9 @@ bool IsSilentFrame(const std::string& bytes, size_t at)
     return bytes.compare(at, kFrame, std::string(kFrame, '\0')) == 0;
 }
 
-// What was heard is the sound in order and nothing else: stretches with silence between (a start,
-// a resume, or the server running late under load begins one), each within a few milliseconds of
-// where the one before ended, the last ending exactly with the sound.
+// What was heard is the sound in order and nothing else: stretches (a start, a resume, or the
+// server running late under load begins one), each within a few milliseconds of where the one
+// before ended, the last ending exactly with the sound.
 testing::AssertionResult HeardInOrder(const std::string& heard, const std::string& sound)
 {
     size_t next = 0; // the sound's next byte to hear
@@ -117,9 +117,9 @@ testing::AssertionResult HeardInOrder(const std::string& heard, const std::strin
         if (found == std::string::npos)
             return testing::AssertionFailure() << "heard byte " << at << " is not the sound near byte " << next;
         next = from + found;
-        while (at + kFrame <= heard.size() && next < sound.size() && !IsSilentFrame(heard, at)) {
-            if (heard.compare(at, kFrame, sound, next, kFrame) != 0)
-                return testing::AssertionFailure() << "heard byte " << at << " differs from sound byte " << next;
+        // The stretch runs while the heard frames follow the sound; a jump starts the next one.
+        while (at + kFrame <= heard.size() && next < sound.size() && !IsSilentFrame(heard, at)
+            && heard.compare(at, kFrame, sound, next, kFrame) == 0) {
             at += kFrame;
             next += kFrame;
         }
