@@ -2,6 +2,7 @@
 // foreign or hold wild values.
 #include "effects/PresetFile.h"
 #include "effects/Echo.h"
+#include "effects/FormatSettings.h"
 #include "effects/PopRemoval.h"
 
 #include "testkit/TempDir.h"
@@ -104,4 +105,25 @@ TEST(PresetFile, ForeignFilesAndWildValuesDoNoHarm)
     EXPECT_EQ(wild.mix, 100);
     EXPECT_EQ(wild.delayMs, 2000);
     EXPECT_EQ(wild.feedback, 50);
+}
+
+TEST(PresetFile, FormatValuesOutsideTheChoicesKeepTheSoundsFormat)
+{
+    const SampleFormat current {22050, 1, 2};
+    struct Case {
+        std::vector<int32_t> stored;
+        int rate, bits, channels;
+    } cases[] = {
+        {{44100, 16, 1}, 44100, 16, 1},
+        {{0, 24, 5}, 22050, 8, 2},
+        {{-8000, 16, 0}, 22050, 16, 2},
+        {{8000}, 8000, 8, 2},
+    };
+    for (const Case& c : cases) {
+        const FormatSettings s = FormatSettings::FromValues(c.stored.data(), c.stored.size(), current);
+        EXPECT_EQ(s.rate, c.rate);
+        EXPECT_EQ(s.bits, c.bits);
+        EXPECT_EQ(s.channels, c.channels);
+        EXPECT_TRUE(IsEditableFormat(s.Format()));
+    }
 }
