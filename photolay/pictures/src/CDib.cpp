@@ -19,7 +19,7 @@ CDib::CDib(CFile* pFile, DWORD dwSize)
 {
     pictures::Bytes bytes(dwSize);
     try {
-        if (dwSize == 0 || pFile->Read(bytes.data(), dwSize) != dwSize) {
+        if (dwSize == 0 || dwSize > pictures::kMaxDibBytes || pFile->Read(bytes.data(), dwSize) != dwSize) {
             m_nError = errLibrary;
             return;
         }
@@ -28,6 +28,10 @@ CDib::CDib(CFile* pFile, DWORD dwSize)
         m_nError = errLibrary;
         return;
     }
+    // Rows whose padding the writer left off are completed with zeros.
+    const std::uint64_t whole = pictures::CompletedDibSize(bytes.data(), bytes.size(), bytes.size());
+    if (whole > bytes.size())
+        bytes.resize(std::size_t(whole), 0);
     if (!pictures::CheckPackedDib(bytes.data(), bytes.size()))
         m_nError = errLibrary;
     else if (!AdoptBytes(bytes))

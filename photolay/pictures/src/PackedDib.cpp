@@ -106,6 +106,23 @@ std::optional<DibLayout> CheckPackedDib(const std::uint8_t* dib, std::size_t len
     return l;
 }
 
+std::uint64_t CompletedDibSize(const std::uint8_t* header, std::size_t headerBytes, std::uint64_t length)
+{
+    if (headerBytes < 4 || length < kCoreHeaderSize)
+        return 0;
+    const std::uint32_t size = Get32(header);
+    if (size != kInfoHeaderSize || headerBytes < kInfoHeaderSize)
+        return length;
+    const DibHeader h = ReadHeader(header);
+    if (h.compression != 0 || h.width <= 0 || h.height <= 0 || h.width > kMaxSide || h.height > kMaxSide)
+        return length;
+    const std::uint64_t full
+        = kInfoHeaderSize + DibColourTableSize(header) + DibStride(h.width, h.bitCount) * std::uint64_t(h.height);
+    if (full <= length)
+        return length;
+    return full - length <= std::uint64_t(h.height) * 3 ? full : 0;
+}
+
 Bytes MakeBlankDib(int width, int height, int bits, const std::uint8_t* table, std::uint32_t colours)
 {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || bits < 1)

@@ -205,3 +205,22 @@ TEST(Drawing, DrawCaptureCellAndDragBitmap)
     EXPECT_EQ(CDib().MakeBitmap(canvas.dc, w, h), nullptr);
     EXPECT_EQ(w, 0);
 }
+
+// A 24-bit picture 7 pixels wide whose top row lacks its 3 padding bytes is completed with zeros;
+// one that lacks more is refused.
+TEST(FromFile, RowsWithoutTheirLastPaddingAreCompleted)
+{
+    CDib whole(7, 3, 24);
+    for (int row = 0; row < 3; ++row)
+        std::memset(whole.m_pBits + row * 24, 9, 21); // 21 bytes of pixels, 3 of padding
+    std::vector<BYTE> trimmed(whole.m_pDib, whole.m_pDib + whole.m_dwSize - 3);
+    CMemFile file(trimmed.data(), UINT(trimmed.size()));
+    CDib read(&file, DWORD(trimmed.size()));
+    ASSERT_FALSE(read.IsEmpty());
+    ASSERT_EQ(read.m_dwSize, whole.m_dwSize);
+    EXPECT_EQ(0, std::memcmp(read.m_pDib, whole.m_pDib, whole.m_dwSize));
+
+    std::vector<BYTE> cut(whole.m_pDib, whole.m_pDib + whole.m_dwSize - 20);
+    CMemFile short_(cut.data(), UINT(cut.size()));
+    EXPECT_TRUE(CDib(&short_, DWORD(cut.size())).IsEmpty());
+}

@@ -156,16 +156,10 @@ pictures::Bytes ReadPackedDibAt(ByteFile& file, std::uint64_t offset, std::uint6
     const std::size_t headBytes = std::size_t(std::min<std::uint64_t>(length, sizeof head));
     if (!file.ReadAt(offset, head, headBytes))
         return {};
-    const pictures::DibHeader h = pictures::ReadHeader(head);
-    std::uint64_t size = length;
     // A DIB written without its last rows' padding still lies wholly inside the block.
-    if (h.size == pictures::kInfoHeaderSize && h.compression == 0 && h.width > 0 && h.height > 0
-        && h.width <= pictures::kMaxSide && h.height <= pictures::kMaxSide) {
-        const std::uint64_t full = 40 + pictures::DibColourTableSize(head)
-            + pictures::DibStride(h.width, h.bitCount) * std::uint64_t(h.height);
-        if (full > length && full - length <= std::uint64_t(h.height) * 3)
-            size = full;
-    }
+    const std::uint64_t size = pictures::CompletedDibSize(head, headBytes, length);
+    if (size == 0)
+        return {};
     pictures::Bytes dib(std::size_t(size), 0);
     if (!file.ReadAt(offset, dib.data(), std::size_t(length)))
         return {};

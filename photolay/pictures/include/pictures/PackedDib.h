@@ -66,6 +66,11 @@ std::uint64_t DibStride(std::int64_t width, int bits);
 // lie within it and describe a picture this program can draw. No value: the bytes are refused.
 std::optional<DibLayout> CheckPackedDib(const std::uint8_t* dib, std::size_t length);
 
+// The bytes a packed DIB of `length` bytes must have to hold whole padded rows: `length`, or more
+// when an uncompressed picture was written without the padding of its last rows (at most 3 bytes a
+// row are made up). 0 when the header is unusable or more than padding is missing.
+std::uint64_t CompletedDibSize(const std::uint8_t* header, std::size_t headerBytes, std::uint64_t length);
+
 DibHeader ReadHeader(const std::uint8_t* dib);
 void WriteHeader(std::uint8_t* dib, const DibHeader& header);
 
