@@ -123,6 +123,10 @@ TEST(PhotoCd, ADiscCopiedIntoAFolderIsDetectedAndItsFilesFound)
     ASSERT_TRUE(portrait);
     EXPECT_EQ(portrait->Width(), 128);
     EXPECT_EQ(portrait->Height(), 192);
+    host.palette = TRUE;
+    std::unique_ptr<CDib> eight(source->GetThumbnail(1));
+    ASSERT_TRUE(eight);
+    EXPECT_EQ(eight->m_nBitCount, 8u);
 }
 
 TEST(PhotoCd, AForeignInfoFileIsReportedAndLeavesNoImages)

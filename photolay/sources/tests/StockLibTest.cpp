@@ -68,6 +68,8 @@ TEST(StockLibrary, SeriesNamesSizesTitlesAndThumbnails)
     ASSERT_EQ(DetectSource(path, &raw, host), kindStockLibrary);
     std::unique_ptr<CStockLibSource> source(static_cast<CStockLibSource*>(raw));
     EXPECT_EQ(source->GetImageCount(), 100);
+    // The library lies in a folder: its pictures are looked for beside it, not at the drive's root.
+    EXPECT_EQ((source->m_strRoot + source->m_strImageFolder).Str(), lib.dir.Path() + "\\VELTRIX\\");
     // The default series 1000 matches no block: the first is shown.
     EXPECT_EQ(source->m_nBase, 0);
     ASSERT_EQ(host.combo.items.size(), 2u);
