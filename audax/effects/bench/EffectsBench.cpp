@@ -78,7 +78,7 @@ const Effect kEffects[] = {
             e->settings.semitones = 7;
             return e;
         }},
-    {"pop removal, window 25", nullptr, [](uint64_t) { return std::make_unique<PopRemovalProcessor>(); }},
+    {"pop removal, W 25", nullptr, [](uint64_t) { return std::make_unique<PopRemovalProcessor>(); }},
 };
 
 double Since(std::chrono::steady_clock::time_point start)
