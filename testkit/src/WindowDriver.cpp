@@ -72,7 +72,8 @@ LPARAM PointParam(POINT p)
     return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
 }
 
-// A message box is a dialog-class window with buttons; its text is in its static controls.
+// A message box is a dialog-class window of buttons and static controls only, at least one button;
+// its text is in its static controls.
 std::optional<MessageBoxSeen> ReadMessageBox(HWND window)
 {
     MessageBoxSeen box;
@@ -85,6 +86,8 @@ std::optional<MessageBoxSeen> ReadMessageBox(HWND window)
             box.buttons.push_back(text);
         else if (_stricmp(cls.c_str(), "Static") == 0 && !text.empty())
             box.text += box.text.empty() ? text : "\n" + text;
+        else if (_stricmp(cls.c_str(), "Static") != 0)
+            return std::nullopt; // an edit, list or the like: a dialog of the program, not a message box
     }
     if (box.buttons.empty())
         return std::nullopt;

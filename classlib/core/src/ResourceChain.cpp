@@ -55,16 +55,20 @@ bool StringFromModule(HMODULE module, UINT nID, std::string& text)
 
 namespace classlib {
 
-bool LoadStringFromChain(UINT nID, std::string& text)
+// The modules of the chain in the order they are searched.
+std::vector<HMODULE> ChainModules()
 {
     std::vector<HMODULE> modules {AfxGetResourceHandle()};
-    {
-        Chain& c = TheChain();
-        std::lock_guard<std::mutex> guard(c.lock);
-        for (auto it = c.libraries.rbegin(); it != c.libraries.rend(); ++it)
-            modules.push_back((*it)->m_hResource);
-    }
-    for (HMODULE module : modules) {
+    Chain& c = TheChain();
+    std::lock_guard<std::mutex> guard(c.lock);
+    for (auto it = c.libraries.rbegin(); it != c.libraries.rend(); ++it)
+        modules.push_back((*it)->m_hResource);
+    return modules;
+}
+
+bool LoadStringFromChain(UINT nID, std::string& text)
+{
+    for (HMODULE module : ChainModules()) {
         if (StringFromModule(module, nID, text))
             return true;
     }
@@ -134,4 +138,13 @@ void AfxSetResourceHandle(HINSTANCE hInstResource)
     Chain& c = TheChain();
     std::lock_guard<std::mutex> guard(c.lock);
     c.resourceHandle = hInstResource;
+}
+
+HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType)
+{
+    for (HMODULE module : classlib::ChainModules()) {
+        if (FindResourceA(module, lpszName, lpszType))
+            return module;
+    }
+    return nullptr;
 }

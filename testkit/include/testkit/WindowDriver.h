@@ -74,7 +74,8 @@ struct MessageBoxSeen {
     std::vector<std::string> buttons;
 };
 
-// A dialog-class window (#32770) of processId that has at least one button, waited for up to timeout.
+// A dialog-class window (#32770) of processId with buttons and static controls only, at least one
+// button (so not a dialog of the program with edits or lists), waited for up to timeout.
 std::optional<MessageBoxSeen> WaitForMessageBox(DWORD processId, Millis timeout = kWindowWait);
 // Presses the button with the id (IDOK, IDYES, ...) of a message box and waits until it has closed.
 bool AnswerMessageBox(const MessageBoxSeen& box, int buttonId, Millis timeout = kWindowWait);

@@ -1,0 +1,87 @@
+#include <windows.h>
+
+#include <classlib/CCmdTarget.h>
+
+#include <atomic>
+
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+
+namespace {
+
+const classlib::MessageMapEntry kNoEntries[] = {{0, 0, 0, 0, nullptr}};
+const classlib::MessageMap* NoBase()
+{
+    return nullptr;
+}
+
+// Nesting count of the wait cursor, for the whole process: begin and end pair up across objects.
+std::atomic<int> g_waitCursors {0};
+HCURSOR g_cursorBeforeWait = nullptr;
+
+} // namespace
+
+const classlib::MessageMap* CCmdTarget::GetThisMessageMap()
+{
+    static const classlib::MessageMap map = {&NoBase, kNoEntries};
+    return &map;
+}
+
+const classlib::MessageMap* CCmdTarget::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
+
+const classlib::MessageMapEntry* CCmdTarget::FindEntry(UINT message, UINT code, UINT id) const
+{
+    for (const classlib::MessageMap* map = GetMessageMap(); map; map = map->base())
+        for (const classlib::MessageMapEntry* e = map->entries; e->thunk; ++e)
+            if (e->message == message && e->code == code && id >= e->firstId && id <= e->lastId)
+                return e;
+    return nullptr;
+}
+
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    // A notification arrives as WM_NOTIFY with its code in the header; a command as WM_COMMAND.
+    const UINT message = nCode == -1 ? WM_NOTIFY : WM_COMMAND;
+    const UINT code = message == WM_NOTIFY ? reinterpret_cast<const NMHDR*>(lParam)->code : static_cast<UINT>(nCode);
+    const classlib::MessageMapEntry* entry = FindEntry(message, code, nID);
+    if (!entry)
+        return FALSE;
+    const LRESULT result = entry->thunk(this, wParam, lParam);
+    if (pResult)
+        *pResult = result;
+    return TRUE;
+}
+
+void CCmdTarget::BeginWaitCursor()
+{
+    HCURSOR previous = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+    if (g_waitCursors++ == 0)
+        g_cursorBeforeWait = previous;
+}
+
+void CCmdTarget::EndWaitCursor()
+{
+    if (g_waitCursors.load() > 0 && --g_waitCursors == 0)
+        SetCursor(g_cursorBeforeWait ? g_cursorBeforeWait : LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
+}
+
+void CCmdTarget::RestoreWaitCursor()
+{
+    if (g_waitCursors.load() > 0)
+        SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+}
+
+CWaitCursor::CWaitCursor()
+{
+    CCmdTarget().BeginWaitCursor();
+}
+CWaitCursor::~CWaitCursor()
+{
+    CCmdTarget().EndWaitCursor();
+}
+void CWaitCursor::Restore()
+{
+    CCmdTarget().RestoreWaitCursor();
+}
