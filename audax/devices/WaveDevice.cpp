@@ -3,31 +3,44 @@
 #include "sound/DataBlock.h"
 #include "sound/GlobalMemory.h"
 
-namespace {
-
 constexpr UINT kHeaderSize = sizeof(WAVEHDR);
 static_assert(sizeof(WAVEHDR) == 32, "the devices take 32-byte wave headers");
+
+struct WaveOutCalls {
+    using Handle = HWAVEOUT;
+    static MMRESULT Open(Handle* handle, const WAVEFORMATEX* format, DWORD_PTR window, DWORD flags)
+    {
+        return waveOutOpen(handle, WAVE_MAPPER, format, window, 0, flags);
+    }
+    static constexpr auto Close = waveOutClose;
+    static constexpr auto Prepare = waveOutPrepareHeader;
+    static constexpr auto Queue = waveOutWrite;
+    static constexpr auto Unprepare = waveOutUnprepareHeader;
+    static constexpr auto Start = waveOutRestart;
+    static constexpr auto Reset = waveOutReset;
+    static constexpr auto Pause = waveOutPause;
+};
+
+struct WaveInCalls {
+    using Handle = HWAVEIN;
+    static MMRESULT Open(Handle* handle, const WAVEFORMATEX* format, DWORD_PTR window, DWORD flags)
+    {
+        return waveInOpen(handle, WAVE_MAPPER, format, window, 0, flags);
+    }
+    static constexpr auto Close = waveInClose;
+    static constexpr auto Prepare = waveInPrepareHeader;
+    static constexpr auto Queue = waveInAddBuffer;
+    static constexpr auto Unprepare = waveInUnprepareHeader;
+    static constexpr auto Start = waveInStart;
+    static constexpr auto Reset = waveInReset;
+    static constexpr auto Pause = waveInStop;
+};
+
+namespace {
 
 bool Ok(MMRESULT result)
 {
     return result == MMSYSERR_NOERROR;
-}
-
-// A header over `length` bytes at `data`, handed to the device's prepare call; null when the
-// memory or the preparation failed.
-template<typename Prepare> WAVEHDR* NewHeader(BYTE* data, DWORD length, TransportChain* chain, Prepare prepare)
-{
-    auto* header = static_cast<WAVEHDR*>(GlobalAllocLock(kHeaderSize));
-    if (!header)
-        return nullptr;
-    header->lpData = reinterpret_cast<LPSTR>(data);
-    header->dwBufferLength = length;
-    header->dwUser = reinterpret_cast<DWORD_PTR>(chain);
-    if (!Ok(prepare(header))) {
-        GlobalUnlockFree(header);
-        return nullptr;
-    }
-    return header;
 }
 
 } // namespace
@@ -50,70 +63,91 @@ DWORD CWaveDevice::GetPosition(UINT) const
     return 0;
 }
 
-// The player.
+// What both devices share: the calls differ only in their side.
 
-BOOL CWaveOutDevice::Open(const WAVEFORMATEX* format)
+template<typename Calls> BOOL CWaveDeviceOn<Calls>::Open(const WAVEFORMATEX* format)
 {
-    HWAVEOUT handle = nullptr;
-    if (!Ok(waveOutOpen(&handle, WAVE_MAPPER, format, reinterpret_cast<DWORD_PTR>(m_hNotify), 0, CALLBACK_WINDOW)))
+    typename Calls::Handle handle = nullptr;
+    if (!Ok(Calls::Open(&handle, format, reinterpret_cast<DWORD_PTR>(m_hNotify), CALLBACK_WINDOW)))
         return FALSE;
     m_hDevice = handle;
     return TRUE;
 }
 
-BOOL CWaveOutDevice::Close()
+template<typename Calls> BOOL CWaveDeviceOn<Calls>::Close()
 {
-    if (!m_hDevice || !Ok(waveOutClose(Handle())))
+    if (!m_hDevice || !Ok(Calls::Close(static_cast<typename Calls::Handle>(m_hDevice))))
         return FALSE;
     m_hDevice = nullptr;
     return TRUE;
 }
 
-WAVEHDR* CWaveOutDevice::PrepareBuffer(CDataBlock* block, TransportChain* chain)
+template<typename Calls> WAVEHDR* CWaveDeviceOn<Calls>::PrepareBytes(BYTE* data, DWORD length, TransportChain* chain)
 {
-    if (!m_hDevice || chain->nEndByte < chain->nFirstByte || chain->nEndByte > block->capacity)
+    if (!m_hDevice)
         return nullptr;
-    return NewHeader(block->buffer + chain->nFirstByte, chain->nEndByte - chain->nFirstByte, chain,
-        [this](WAVEHDR* header) { return waveOutPrepareHeader(Handle(), header, kHeaderSize); });
+    auto* header = static_cast<WAVEHDR*>(GlobalAllocLock(kHeaderSize));
+    if (!header)
+        return nullptr;
+    header->lpData = reinterpret_cast<LPSTR>(data);
+    header->dwBufferLength = length;
+    header->dwUser = reinterpret_cast<DWORD_PTR>(chain);
+    if (!Ok(Calls::Prepare(static_cast<typename Calls::Handle>(m_hDevice), header, kHeaderSize))) {
+        GlobalUnlockFree(header);
+        return nullptr;
+    }
+    return header;
 }
 
-BOOL CWaveOutDevice::AddBuffer(CDataBlock* block, TransportChain* chain)
+template<typename Calls> BOOL CWaveDeviceOn<Calls>::AddBuffer(CDataBlock* block, TransportChain* chain)
 {
     WAVEHDR* header = PrepareBuffer(block, chain);
     if (!header)
         return FALSE;
-    if (Ok(waveOutWrite(Handle(), header, kHeaderSize)))
+    if (Ok(Calls::Queue(static_cast<typename Calls::Handle>(m_hDevice), header, kHeaderSize)))
         return TRUE;
     ReleaseBuffer(header);
     return FALSE;
 }
 
-BOOL CWaveOutDevice::ReleaseBuffer(WAVEHDR* header)
+template<typename Calls> BOOL CWaveDeviceOn<Calls>::ReleaseBuffer(WAVEHDR* header)
 {
-    if (!m_hDevice || !Ok(waveOutUnprepareHeader(Handle(), header, kHeaderSize)))
+    if (!m_hDevice || !Ok(Calls::Unprepare(static_cast<typename Calls::Handle>(m_hDevice), header, kHeaderSize)))
         return FALSE;
     GlobalUnlockFree(header);
     return TRUE;
 }
 
-BOOL CWaveOutDevice::Start()
+template<typename Calls> BOOL CWaveDeviceOn<Calls>::Start()
 {
-    return m_hDevice && Ok(waveOutRestart(Handle()));
+    return m_hDevice && Ok(Calls::Start(static_cast<typename Calls::Handle>(m_hDevice)));
 }
 
-BOOL CWaveOutDevice::Reset()
+template<typename Calls> BOOL CWaveDeviceOn<Calls>::Reset()
 {
-    return m_hDevice && Ok(waveOutReset(Handle()));
+    return m_hDevice && Ok(Calls::Reset(static_cast<typename Calls::Handle>(m_hDevice)));
 }
 
-BOOL CWaveOutDevice::Pause()
+template<typename Calls> BOOL CWaveDeviceOn<Calls>::Pause()
 {
-    return m_hDevice && Ok(waveOutPause(Handle()));
+    return m_hDevice && Ok(Calls::Pause(static_cast<typename Calls::Handle>(m_hDevice)));
 }
 
-BOOL CWaveOutDevice::IsFormatSupported(const WAVEFORMATEX* format) const
+template<typename Calls> BOOL CWaveDeviceOn<Calls>::IsFormatSupported(const WAVEFORMATEX* format) const
 {
-    return Ok(waveOutOpen(nullptr, WAVE_MAPPER, format, 0, 0, WAVE_FORMAT_QUERY));
+    return Ok(Calls::Open(nullptr, format, 0, WAVE_FORMAT_QUERY));
+}
+
+template class CWaveDeviceOn<WaveOutCalls>;
+template class CWaveDeviceOn<WaveInCalls>;
+
+// The player.
+
+WAVEHDR* CWaveOutDevice::PrepareBuffer(CDataBlock* block, TransportChain* chain)
+{
+    if (chain->nEndByte < chain->nFirstByte || chain->nEndByte > block->capacity)
+        return nullptr;
+    return PrepareBytes(block->buffer + chain->nFirstByte, chain->nEndByte - chain->nFirstByte, chain);
 }
 
 DWORD CWaveOutDevice::GetPosition(UINT timeFormat) const
@@ -122,7 +156,7 @@ DWORD CWaveOutDevice::GetPosition(UINT timeFormat) const
         return 0;
     MMTIME time {};
     time.wType = timeFormat;
-    if (!Ok(waveOutGetPosition(Handle(), &time, sizeof time)) || time.wType != timeFormat)
+    if (!Ok(waveOutGetPosition(static_cast<HWAVEOUT>(m_hDevice), &time, sizeof time)) || time.wType != timeFormat)
         return 0;
     switch (timeFormat) {
     case TIME_MS:
@@ -138,66 +172,9 @@ DWORD CWaveOutDevice::GetPosition(UINT timeFormat) const
 
 // The recorder.
 
-BOOL CWaveInDevice::Open(const WAVEFORMATEX* format)
-{
-    HWAVEIN handle = nullptr;
-    if (!Ok(waveInOpen(&handle, WAVE_MAPPER, format, reinterpret_cast<DWORD_PTR>(m_hNotify), 0, CALLBACK_WINDOW)))
-        return FALSE;
-    m_hDevice = handle;
-    return TRUE;
-}
-
-BOOL CWaveInDevice::Close()
-{
-    if (!m_hDevice || !Ok(waveInClose(Handle())))
-        return FALSE;
-    m_hDevice = nullptr;
-    return TRUE;
-}
-
 WAVEHDR* CWaveInDevice::PrepareBuffer(CDataBlock* block, TransportChain* chain)
 {
-    if (!m_hDevice || block->length > block->capacity)
+    if (block->length > block->capacity)
         return nullptr;
-    return NewHeader(block->buffer, block->length, chain,
-        [this](WAVEHDR* header) { return waveInPrepareHeader(Handle(), header, kHeaderSize); });
-}
-
-BOOL CWaveInDevice::AddBuffer(CDataBlock* block, TransportChain* chain)
-{
-    WAVEHDR* header = PrepareBuffer(block, chain);
-    if (!header)
-        return FALSE;
-    if (Ok(waveInAddBuffer(Handle(), header, kHeaderSize)))
-        return TRUE;
-    ReleaseBuffer(header);
-    return FALSE;
-}
-
-BOOL CWaveInDevice::ReleaseBuffer(WAVEHDR* header)
-{
-    if (!m_hDevice || !Ok(waveInUnprepareHeader(Handle(), header, kHeaderSize)))
-        return FALSE;
-    GlobalUnlockFree(header);
-    return TRUE;
-}
-
-BOOL CWaveInDevice::Start()
-{
-    return m_hDevice && Ok(waveInStart(Handle()));
-}
-
-BOOL CWaveInDevice::Reset()
-{
-    return m_hDevice && Ok(waveInReset(Handle()));
-}
-
-BOOL CWaveInDevice::Pause()
-{
-    return m_hDevice && Ok(waveInStop(Handle()));
-}
-
-BOOL CWaveInDevice::IsFormatSupported(const WAVEFORMATEX* format) const
-{
-    return Ok(waveInOpen(nullptr, WAVE_MAPPER, format, 0, 0, WAVE_FORMAT_QUERY));
+    return PrepareBytes(block->buffer, block->length, chain);
 }

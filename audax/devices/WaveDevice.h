@@ -57,10 +57,13 @@ protected:
     HWND m_hNotify;
 };
 
-class CWaveOutDevice : public CWaveDevice {
+// One side of the multimedia wave functions (waveOut or waveIn), for the body both devices share.
+struct WaveOutCalls;
+struct WaveInCalls;
+
+template<typename Calls> class CWaveDeviceOn : public CWaveDevice {
 public:
     using CWaveDevice::CWaveDevice;
-    BOOL CanPause() const override { return TRUE; }
     BOOL Open(const WAVEFORMATEX* format) override;
     BOOL Close() override;
     BOOL AddBuffer(CDataBlock* block, TransportChain* chain) override;
@@ -68,33 +71,32 @@ public:
     BOOL Reset() override;
     BOOL Pause() override;
     BOOL IsFormatSupported(const WAVEFORMATEX* format) const override;
+    BOOL ReleaseBuffer(WAVEHDR* header) override;
+
+protected:
+    // A prepared header over `length` bytes at `data`, or null.
+    WAVEHDR* PrepareBytes(BYTE* data, DWORD length, TransportChain* chain);
+};
+
+class CWaveOutDevice : public CWaveDeviceOn<WaveOutCalls> {
+public:
+    using CWaveDeviceOn::CWaveDeviceOn;
+    BOOL CanPause() const override { return TRUE; }
     DWORD GetPosition(UINT timeFormat) const override;
     // Plays the chain's bytes nFirstByte .. nEndByte of the block, in place.
     WAVEHDR* PrepareBuffer(CDataBlock* block, TransportChain* chain) override;
-    BOOL ReleaseBuffer(WAVEHDR* header) override;
-
-private:
-    HWAVEOUT Handle() const { return static_cast<HWAVEOUT>(m_hDevice); }
 };
 
-class CWaveInDevice : public CWaveDevice {
+class CWaveInDevice : public CWaveDeviceOn<WaveInCalls> {
 public:
-    using CWaveDevice::CWaveDevice;
+    using CWaveDeviceOn::CWaveDeviceOn;
     BOOL CanPause() const override { return FALSE; }
-    BOOL Open(const WAVEFORMATEX* format) override;
-    BOOL Close() override;
-    BOOL AddBuffer(CDataBlock* block, TransportChain* chain) override;
-    BOOL Start() override;
-    BOOL Reset() override;
-    BOOL Pause() override;
-    BOOL IsFormatSupported(const WAVEFORMATEX* format) const override;
     // Fills the block's whole length.
     WAVEHDR* PrepareBuffer(CDataBlock* block, TransportChain* chain) override;
-    BOOL ReleaseBuffer(WAVEHDR* header) override;
-
-private:
-    HWAVEIN Handle() const { return static_cast<HWAVEIN>(m_hDevice); }
 };
+
+extern template class CWaveDeviceOn<WaveOutCalls>;
+extern template class CWaveDeviceOn<WaveInCalls>;
 
 // The format record the devices are opened with: the sound's 16 bytes with cbSize 0.
 WAVEFORMATEX DeviceFormat(const PCMWAVEFORMAT& format);

@@ -283,3 +283,26 @@ TEST(Transport, ARecordingOverALongerSoundKeepsItsTailAndDropsTheUndoFile)
         EXPECT_TRUE(SameBytes(ReadSound(*sequence), expected)) << "saved";
     }
 }
+
+TEST(Transport, ARecordingOntoAFullDiskStopsWritingAndSaysSo)
+{
+    ScriptedBench bench;
+    SmallDisk disk(bench.sound.dir, "small", 96);
+    ASSERT_TRUE(disk.Mounted());
+    bench.sound.settings.m_strWorkingDirectory = disk.Folder().c_str();
+    auto sequence = bench.Sound(4 * kBlock);
+    ASSERT_TRUE(sequence && sequence->m_pWorkCopy);
+    const std::string saved = testkit::ReadFile(LPCSTR(sequence->GetPath()));
+    const std::string before = ReadSound(*sequence);
+
+    ASSERT_EQ(bench.transport.Record(bench.view, *sequence), TransportResult::Started);
+    // Full buffers keep coming until the working copy's disk is full.
+    ASSERT_TRUE(bench.PlayOut(true, kBlock)) << "the recording never ended";
+    EXPECT_EQ(bench.view.m_events, (std::vector<std::string> {"stop-worker", "recording-failed"}));
+    EXPECT_TRUE(bench.view.m_failure.IsDiskFull());
+    EXPECT_LT(bench.log.queued.size(), 60u) << "it went on recording after the failure";
+    // The sound is the saved file again, and no later buffer reached the user's file.
+    EXPECT_TRUE(SameBytes(ReadSound(*sequence), before));
+    EXPECT_TRUE(SameBytes(testkit::ReadFile(LPCSTR(sequence->GetPath())), saved));
+    EXPECT_FALSE(bench.log.alive);
+}

@@ -15,31 +15,6 @@ namespace {
 
 constexpr unsigned kBlock = 32768;
 
-// A folder of `kilobytes` on its own file system for the test's lifetime.
-class SmallDisk {
-public:
-    SmallDisk(const testkit::TempDir& dir, const char* name, unsigned kilobytes)
-        : m_path(dir.File(name))
-    {
-        CreateDirectoryA(m_path.c_str(), nullptr);
-        testkit::JudgeResult mounted = testkit::RunJudge(
-            "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k tmpfs " + Quote(testkit::HostPath(m_path)));
-        m_mounted = mounted.exitCode == 0;
-        EXPECT_TRUE(m_mounted) << "a full disk needs a tmpfs mount: " << mounted.output;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            testkit::RunJudge("umount " + Quote(testkit::HostPath(m_path)));
-    }
-    std::string Folder() const { return m_path + "\\"; }
-    bool Mounted() const { return m_mounted; }
-
-private:
-    std::string m_path;
-    bool m_mounted = false;
-};
-
 bool WriteFails(CAudioSequence& sequence, unsigned index, const std::string& bytes, bool* diskFull)
 {
     try {

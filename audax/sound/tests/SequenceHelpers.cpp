@@ -5,6 +5,8 @@
 #include "testkit/HostPath.h"
 #include "testkit/Judge.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 
 CString SequenceBench::ReserveTempNameFor(const std::string& path, const char* extension)
@@ -60,4 +62,20 @@ bool RiffSizeFits(const std::string& path)
     const uint32_t stated
         = uint8_t(bytes[4]) | uint8_t(bytes[5]) << 8 | uint8_t(bytes[6]) << 16 | uint32_t(uint8_t(bytes[7])) << 24;
     return stated == bytes.size() - 8;
+}
+
+SmallDisk::SmallDisk(const testkit::TempDir& dir, const char* name, unsigned kilobytes)
+    : m_path(dir.File(name))
+{
+    CreateDirectoryA(m_path.c_str(), nullptr);
+    testkit::JudgeResult mounted = testkit::RunJudge(
+        "mount -t tmpfs -o size=" + std::to_string(kilobytes) + "k tmpfs " + testkit::Quote(testkit::HostPath(m_path)));
+    m_mounted = mounted.exitCode == 0;
+    EXPECT_TRUE(m_mounted) << "a full disk needs a tmpfs mount: " << mounted.output;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (m_mounted)
+        testkit::RunJudge("umount " + testkit::Quote(testkit::HostPath(m_path)));
 }

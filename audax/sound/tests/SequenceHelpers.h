@@ -40,3 +40,18 @@ void WriteBytes(CAudioSequence& sequence, unsigned index, const std::string& byt
 bool RiffSizeFits(const std::string& path);
 // The samples of a WAVE file as sox decodes them (a failure text when sox refuses the file).
 std::string DecodedBySox(const std::string& path);
+
+// A folder of `kilobytes` on its own file system for the test's lifetime: a real full disk.
+class SmallDisk {
+public:
+    SmallDisk(const testkit::TempDir& dir, const char* name, unsigned kilobytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    std::string Folder() const { return m_path + "\\"; }
+    bool Mounted() const { return m_mounted; }
+
+private:
+    std::string m_path;
+    bool m_mounted = false;
+};
