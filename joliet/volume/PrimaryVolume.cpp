@@ -92,17 +92,13 @@ int WritePrimaryVolume(ImageFile& image, const PrimaryVolumeSettings& s)
     format << vd;
     if (!format.Ok())
         return kResultTempWriteFailed;
-    if (s.xa && !WriteXaSubheader(image, kDescriptorSector, submode::kDescriptor))
-        return kResultTempWriteFailed;
-    if (!image.WriteAt(GetActualFileByteCount(kDescriptorSector * kUserBytes, s.xa), sector.data(), kSectorBytes))
+    if (!WriteSessionSector(image, kDescriptorSector, sector.data(), s.xa, submode::kDescriptor))
         return kResultTempWriteFailed;
 
     // README.TXT's one sector: the file's last, so its subheader marks the end of the file.
-    if (s.xa && !WriteXaSubheader(image, kReadmeSector, submode::kLast))
-        return kResultTempWriteFailed;
     std::fill(sector.begin(), sector.end(), 0);
     std::memcpy(sector.data(), kReadmeText, readmeBytes);
-    if (!image.WriteAt(GetActualFileByteCount(kReadmeSector * kUserBytes, s.xa), sector.data(), kSectorBytes))
+    if (!WriteSessionSector(image, kReadmeSector, sector.data(), s.xa, submode::kLast))
         return kResultTempWriteFailed;
     return kResultOk;
 }

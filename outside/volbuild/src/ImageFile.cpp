@@ -58,4 +58,11 @@ bool WriteXaSubheader(ImageFile& image, uint64_t sector, uint8_t mode)
     return image.WriteAt(SectorStart(sector, true), header, sizeof header);
 }
 
+bool WriteSessionSector(ImageFile& image, uint64_t sector, const uint8_t* data, bool xa, uint8_t mode)
+{
+    if (xa && !WriteXaSubheader(image, sector, mode))
+        return false;
+    return image.WriteAt(GetActualFileByteCount(sector * kUserBytes, xa), data, kUserBytes);
+}
+
 } // namespace volbuild

@@ -64,5 +64,7 @@ constexpr uint8_t kData = 0x08, kDescriptor = 0x09, kLast = 0x89;
 
 // Writes the 8-byte subheader of a session sector: file, channel, submode, coding, twice.
 bool WriteXaSubheader(ImageFile& image, uint64_t sector, uint8_t mode);
+// Writes a whole session sector of 2048 bytes, after its subheader (with `mode`) in Mode 2 XA.
+bool WriteSessionSector(ImageFile& image, uint64_t sector, const uint8_t* data, bool xa, uint8_t mode);
 
 } // namespace volbuild
