@@ -115,8 +115,8 @@ inline int ChromaIndex(std::int16_t s)
 
 class Decoder {
 public:
-    Decoder(std::FILE* file, const DecodeOptions& options)
-        : m_source(file)
+    Decoder(int handle, const DecodeOptions& options)
+        : m_source(handle)
         , m_options(options)
     {
     }
@@ -940,7 +940,11 @@ int Decode(std::FILE* file, bool tiff, Image& image, const DecodeOptions& option
     GlobalBuffer memory(sizeof(Decoder));
     if (!memory)
         return kNoMemory;
-    Decoder* decoder = new (memory.As()) Decoder(file, options);
+    // The handle is read from its start, whatever the stream above it has buffered.
+    const int handle = HandleOf(file);
+    if (!SeekTo(handle, 0))
+        return -7;
+    Decoder* decoder = new (memory.As()) Decoder(handle, options);
     int result = options.bare ? decoder->ReadBare(*options.bare) : tiff ? decoder->ReadTiff() : decoder->ReadJfif();
     if (result == 0)
         result = decoder->DecodeInto(image);

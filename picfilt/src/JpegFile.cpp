@@ -5,6 +5,7 @@
 #include "Colour.h"
 #include "Io.h"
 #include "Jpeg.h"
+#include "JpegIo.h"
 #include "JpegTables.h"
 
 using namespace picfilt;
@@ -15,12 +16,13 @@ namespace {
 
 // Walks the marker segments from the start of the file to the first frame; only a baseline frame
 // (SOF0) is found. Any short read ends the walk.
-bool FindFrame(std::FILE* file, JpegInfo& info)
+bool FindFrame(int file, JpegInfo& info)
 {
-    std::fseek(file, 0, SEEK_SET);
+    if (!SeekTo(file, 0))
+        return false;
     for (;;) {
         BYTE b[4];
-        if (std::fread(b, 1, 4, file) != 4 || b[0] != 0xFF)
+        if (!ReadFully(file, b, 4) || b[0] != 0xFF)
             return false;
         int marker = b[1], length = b[2] << 8 | b[3];
         long back = 0;
@@ -28,7 +30,7 @@ bool FindFrame(std::FILE* file, JpegInfo& info)
             back = 3; // a fill byte before the marker
         } else if (marker == 0xC0) {
             BYTE f[6];
-            if (std::fread(f, 1, 6, file) != 6)
+            if (!ReadFully(file, f, 6))
                 return false;
             info.height = f[1] << 8 | f[2];
             info.width = f[3] << 8 | f[4];
@@ -47,17 +49,16 @@ bool FindFrame(std::FILE* file, JpegInfo& info)
         } else {
             return false;
         }
-        if (std::fseek(file, -back, SEEK_CUR) != 0)
+        if (!SeekTo(file, -back, 1))
             return false;
     }
 }
 
 // A TIFF file whose first IFD names JPEG compression (6). Either byte order is recognised here.
-bool TiffProbe(std::FILE* file, JpegInfo& info)
+bool TiffProbe(int file, JpegInfo& info)
 {
-    std::fseek(file, 0, SEEK_SET);
     BYTE h[8];
-    if (std::fread(h, 1, 8, file) != 8)
+    if (!SeekTo(file, 0) || !ReadFully(file, h, 8))
         return false;
     bool big = h[0] == 'M' && h[1] == 'M';
     if (!big && !(h[0] == 'I' && h[1] == 'I'))
@@ -67,16 +68,16 @@ bool TiffProbe(std::FILE* file, JpegInfo& info)
         return big ? std::uint32_t(p[0]) << 24 | std::uint32_t(p[1] << 16 | p[2] << 8 | p[3])
                    : std::uint32_t(p[0] | p[1] << 8 | p[2] << 16) | std::uint32_t(p[3]) << 24;
     };
-    if (u16(h + 2) != 42 || std::fseek(file, long(u32(h + 4)), SEEK_SET) != 0)
+    if (u16(h + 2) != 42 || !SeekTo(file, long(u32(h + 4))))
         return false;
     BYTE n[2];
-    if (std::fread(n, 1, 2, file) != 2)
+    if (!ReadFully(file, n, 2))
         return false;
     unsigned entries = u16(n);
     int width = 640, height = 350, bits = 8, compression = 1;
     for (unsigned e = 0; e < entries; ++e) {
         BYTE r[12];
-        if (std::fread(r, 1, 12, file) != 12)
+        if (!ReadFully(file, r, 12))
             return false;
         unsigned tag = u16(r), type = u16(r + 2);
         std::uint32_t count = u32(r + 4);
@@ -92,15 +93,14 @@ bool TiffProbe(std::FILE* file, JpegInfo& info)
                 bits = int(value);
             } else {
                 // The values lie inline when they fit the field, else at its offset.
-                long here = std::ftell(file);
+                long here = JpegIO().seek(file, 0, 1);
                 BYTE values[64] = {};
                 std::size_t bytes = count > 32 ? 64 : 2 * count;
                 bool ok = true;
                 if (bytes <= 4)
                     std::memcpy(values, r + 8, bytes);
                 else
-                    ok = std::fseek(file, long(u32(r + 8)), SEEK_SET) == 0
-                        && std::fread(values, 1, bytes, file) == bytes;
+                    ok = here != -1 && SeekTo(file, long(u32(r + 8))) && ReadFully(file, values, unsigned(bytes));
                 if (!ok)
                     return false;
                 bits = 0;
@@ -108,7 +108,8 @@ bool TiffProbe(std::FILE* file, JpegInfo& info)
                     unsigned v = u16(values + 2 * i);
                     bits += v == 15 ? 16 : int(v);
                 }
-                std::fseek(file, here, SEEK_SET);
+                if (!SeekTo(file, here))
+                    return false;
             }
         }
     }
@@ -135,12 +136,13 @@ private:
 
 } // namespace
 
-JpegInfo Probe(std::FILE* file)
+JpegInfo Probe(std::FILE* stream)
 {
+    const int file = HandleOf(stream);
     JpegInfo info;
     if (!FindFrame(file, info) && !TiffProbe(file, info))
         info = JpegInfo();
-    std::fseek(file, 0, SEEK_SET);
+    SeekTo(file, 0);
     return info;
 }
 
@@ -148,6 +150,9 @@ JpegInfo Probe(std::FILE* file)
 
 int Image::ReadJPEG(std::FILE* file, WORD loadFlags)
 {
+    // The reader works on the file's low-level handle through the run time's own functions.
+    const jpeg::FileFunctions& runtime = jpeg::RuntimeFileFunctions();
+    jpeg::JpegSetIO(runtime.open, runtime.read, runtime.write, runtime.seek, runtime.close);
     jpeg::JpegInfo info = jpeg::Probe(file);
     if (info.format == 0 || info.width <= 0 || info.height <= 0 || info.width > 0xFFFF || info.height > 0xFFFF)
         return -5;

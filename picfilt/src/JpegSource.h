@@ -1,9 +1,11 @@
 #pragma once
-// The decoder's input: a window of at most 65504 bytes over the file, optionally limited to one
+// The decoder's input: a window of at most 65504 bytes over a file handle, read through the
+// installed low-level functions, optionally limited to one
 // segment of it (a TIFF tile), and a bit reader over the entropy-coded data.
 #include <cstdint>
 #include <cstdio>
 
+#include "JpegIo.h"
 #include "Platform.h"
 
 namespace picfilt::jpeg {
@@ -12,8 +14,8 @@ class Source {
 public:
     static constexpr std::size_t kWindow = 65504;
 
-    explicit Source(std::FILE* file)
-        : m_file(file)
+    explicit Source(int handle)
+        : m_handle(handle)
         , m_window(kWindow)
     {
     }
@@ -29,7 +31,7 @@ public:
     }
     bool Seek(long offset)
     {
-        if (std::fseek(m_file, offset, SEEK_SET) != 0)
+        if (!SeekTo(m_handle, offset))
             return false;
         m_position = offset;
         m_next = m_end = nullptr;
@@ -61,7 +63,8 @@ public:
         if (position != -1 && !self.Seek(position))
             return -7;
         std::size_t want = *count < kWindow ? *count : kWindow;
-        std::size_t got = std::fread(self.m_window.As(), 1, want, self.m_file);
+        int got = JpegIO().read(self.m_handle, self.m_window.As(), unsigned(want));
+        got = got < 0 ? 0 : got;
         *count = unsigned(got);
         if (got == 0)
             *ended = 1;
@@ -87,7 +90,7 @@ private:
         return want > 0;
     }
 
-    std::FILE* m_file;
+    int m_handle;
     GlobalBuffer m_window;
     const BYTE* m_next = nullptr;
     const BYTE* m_end = nullptr;

@@ -7,6 +7,7 @@
 
 #include "Fixtures.h"
 #include "Jpeg.h"
+#include "JpegIo.h"
 #include "JpegJob.h"
 #include "JpegTables.h"
 #include "testkit/Judge.h"
@@ -699,4 +700,42 @@ TEST(Jpeg, BareStreamDecodesFromTheCallersFrame)
         std::fclose(file);
         EXPECT_EQ(Rgb(expected), Rgb(got)) << c.name;
     }
+}
+
+// The reader reaches its file only through the installed low-level functions, where a short read is
+// no end of data; a null argument keeps what was installed, and loading installs the run time's own.
+TEST(Jpeg, ReadsThroughTheInstalledFileFunctions)
+{
+    using namespace picfilt::jpeg;
+    testkit::TempDir dir;
+    Image image = ProofImage(IMG_BGR);
+    std::string path = dir.File("p.jpg");
+    ASSERT_EQ(0, image.Write_JPEG(path.c_str(), nullptr, 50, 3));
+    Image expected(path.c_str(), 0);
+    static int reads;
+    static bool failing;
+    reads = 0;
+    failing = false;
+    auto trickle = [](int handle, void* buffer, unsigned count) -> int {
+        ++reads;
+        return failing ? -1 : RuntimeFileFunctions().read(handle, buffer, count ? 1 : 0);
+    };
+    JpegSetIO(nullptr, trickle, nullptr, nullptr, nullptr);
+    EXPECT_EQ(RuntimeFileFunctions().seek, JpegIO().seek);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    JpegInfo info = Probe(file);
+    EXPECT_EQ(10, info.format);
+    EXPECT_EQ(37, info.width);
+    Image got(24, 37, 21, IMG_BGR);
+    reads = 0;
+    EXPECT_EQ(0, Decode(file, false, got));
+    EXPECT_GE(reads, 1033); // every byte of the file, one a call
+    EXPECT_EQ(Rgb(expected), Rgb(got));
+    failing = true;
+    EXPECT_EQ(-12, Decode(file, false, got));
+    std::fclose(file);
+    Image loaded(path.c_str(), 0);
+    EXPECT_EQ(Rgb(expected), Rgb(loaded));
+    EXPECT_EQ(RuntimeFileFunctions().read, JpegIO().read);
 }
