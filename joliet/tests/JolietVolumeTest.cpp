@@ -53,7 +53,10 @@ struct Plan {
     uint32_t pathTableSize = 0, dirBytes = 0, volumeSpaceSize = 0;
     uint32_t fileCount = 0;
 
-    explicit Plan(Node& root)
+    uint32_t bs;
+
+    explicit Plan(Node& root, uint32_t blockSize = 2048)
+        : bs(blockSize)
     {
         std::deque<Node*> queue {&root};
         while (!queue.empty()) {
@@ -73,7 +76,7 @@ struct Plan {
         for (Node* d : dirs) {
             pathTableSize += uint32_t(volbuild::CDPtRecord::GetPtRecordSize(d == &root ? 1 : 2 * d->name.size()));
             d->planned.name = d->name;
-            d->planned.lbn = dirBytes / 2048;
+            d->planned.lbn = dirBytes / bs;
             d->planned.time = 1500000000;
             dirBytes += Rounded(d->planned.size);
             for (Node& c : d->children)
@@ -85,15 +88,15 @@ struct Plan {
             ++number;
         }
         root.planned.parentSize = root.planned.size;
-        uint32_t next = FsBytes() / 2048;
+        uint32_t next = FsBytes() / 2048; // files start on whole sectors
         for (Node* d : dirs)
             for (Node& c : d->children)
                 if (!c.dir) {
-                    c.lbn = next;
+                    c.lbn = next * 2048 / bs;
                     next += uint32_t(volbuild::GetNumBlocksIn(c.data.size(), 2048));
                     ++fileCount;
                 }
-        volumeSpaceSize = next;
+        volumeSpaceSize = next * 2048 / bs;
     }
     uint32_t PathTableBytes() const { return Rounded(pathTableSize); }
     uint32_t FsBytes() const { return 24 * 2048 + 2 * PathTableBytes() + dirBytes; }
@@ -140,16 +143,19 @@ private:
     JolietEntry m_entry;
 };
 
-// Writes a session of the tree to iso, files included.
-void Record(Node& root, const std::string& iso)
+// Writes a session of the tree to iso, files included. In Mode 2 XA the file-system area goes to
+// its own image of 2056-byte sectors first, which must strip to the same sectors.
+void Record(Node& root, const std::string& iso, uint32_t bs = 2048, bool xa = false)
 {
-    Plan plan(root);
+    Plan plan(root, bs);
     volbuild::StdioImageFile image;
-    ASSERT_TRUE(image.Open(iso, true));
+    ASSERT_TRUE(image.Open(xa ? iso + ".xa" : iso, true));
     PrimaryVolumeSettings primary;
     primary.volumeLabel = "TREE";
     primary.volumeSpaceSize = plan.volumeSpaceSize;
     primary.now = 1500000000;
+    primary.blockSize = bs;
+    primary.xa = xa;
     ASSERT_EQ(WritePrimaryVolume(image, primary), kResultOk);
     JolietVolumeSettings s;
     s.volumeLabel = "Tree";
@@ -159,17 +165,30 @@ void Record(Node& root, const std::string& iso)
     s.fileCount = plan.fileCount;
     s.now = 1500000000;
     s.root = root.planned;
+    s.blockSize = bs;
+    s.xa = xa;
     TreeWalk walk(plan);
     ASSERT_EQ(WriteJolietVolume(image, s, walk, nullptr), kResultOk);
+    if (xa) {
+        ASSERT_TRUE(image.Close());
+        const std::string area = testkit::ReadFile(iso + ".xa");
+        ASSERT_EQ(area.size() % 2056, 0u);
+        EXPECT_EQ(area.size() / 2056, plan.FsBytes() / 2048);
+        std::string stripped;
+        for (size_t at = 0; at < area.size(); at += 2056)
+            stripped += area.substr(at + 8, 2048);
+        ASSERT_TRUE(image.Open(iso, true));
+        ASSERT_TRUE(image.WriteAt(0, stripped.data(), stripped.size()));
+    }
     for (Node* d : plan.dirs) {
         for (const Node& c : d->children) {
             if (!c.dir && !c.data.empty()) {
-                ASSERT_TRUE(image.WriteAt(uint64_t(c.lbn) * 2048, c.data.data(), c.data.size()));
+                ASSERT_TRUE(image.WriteAt(uint64_t(c.lbn) * bs, c.data.data(), c.data.size()));
             }
         }
     }
     const char zero = 0;
-    ASSERT_TRUE(image.WriteAt(uint64_t(plan.volumeSpaceSize) * 2048 - 1, &zero, 1));
+    ASSERT_TRUE(image.WriteAt(uint64_t(plan.volumeSpaceSize) * bs - 1, &zero, 1));
     ASSERT_TRUE(image.Close());
 }
 
@@ -261,6 +280,47 @@ TEST(JolietVolume, OutsideReadersExtractTheTree)
     EXPECT_EQ(tar.exitCode, 0) << tar.output;
     EXPECT_NE(tar.output.find("level9/level10/bottom.txt"), std::string::npos) << tar.output;
     EXPECT_NE(tar.output.find("README."), std::string::npos) << tar.output;
+}
+
+// Mode 2 XA stripped of its subheaders, and the smaller block sizes, which pycdlib reads (it keeps
+// the ";1" and the dot of a dotless name, which the extraction drops again).
+TEST(JolietVolume, ModesAndBlockSizes)
+{
+    struct Case {
+        uint32_t bs;
+        bool xa;
+        const char* judge;
+    } cases[] = {
+        {2048, true, "7z"},
+        {512, false, "pycdlib"},
+        {1024, false, "pycdlib"},
+    };
+    for (const Case& c : cases) {
+        testkit::TempDir dir;
+        Node root = Dir("",
+            {File("README", "dotless\n"), File("big.bin", std::string(7000, 'b')),
+                Dir("Sub", {File("inner.txt", "inner"), Dir("Deeper", {})})});
+        const std::string iso = dir.File("mode.iso");
+        Record(root, iso, c.bs, c.xa);
+        Materialize(root, dir, "src");
+        const std::string out = Quote(HostPath(dir.File("out")));
+        std::string extract;
+        if (std::string(c.judge) == "7z") {
+            extract = "7z x -y -o" + out + " " + Quote(HostPath(iso)) + " >/dev/null";
+        } else {
+            extract = "/usr/bin/python3 -c 'import os, sys, pycdlib\n"
+                      "iso = pycdlib.PyCdlib(); iso.open(sys.argv[1])\n"
+                      "for root, dirs, files in iso.walk(joliet_path=\"/\"):\n"
+                      "    os.makedirs(sys.argv[2] + root, exist_ok=True)\n"
+                      "    [os.makedirs(sys.argv[2] + root + \"/\" + d, exist_ok=True) for d in dirs]\n"
+                      "    [iso.get_file_from_iso(sys.argv[2] + root + \"/\" + f.rsplit(\";\", 1)[0].rstrip(\".\"),"
+                      " joliet_path=root.rstrip(\"/\") + \"/\" + f)"
+                      " for f in files]' "
+                + Quote(HostPath(iso)) + " " + out;
+        }
+        const auto result = testkit::RunJudge(extract + " && diff -r " + Quote(HostPath(dir.File("src"))) + " " + out);
+        EXPECT_EQ(result.exitCode, 0) << c.bs << " " << c.xa << ": " << result.output;
+    }
 }
 
 TEST(JolietVolume, AnEmptyLayoutOpens)
