@@ -10,7 +10,8 @@
 
 #include <windows.h>
 
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 IMPLEMENT_SERIAL(Family, CObject, 1)
 
@@ -468,13 +469,23 @@ void Family::Serialize(CArchive& ar)
 void Family::RemoveRecords(const std::vector<int32_t>& records)
 {
     std::lock_guard guard(m_lock);
-    std::unordered_set<int32_t> gone(records.begin(), records.end());
+    // A removal of many directories calls this once for each, so the whole list is filtered every
+    // time: the test for each entry must cost next to nothing, hence a bit per record number.
+    int32_t highest = -1;
+    for (int32_t n : records)
+        highest = std::max(highest, n);
+    std::vector<bool> leaving(static_cast<size_t>(highest + 1));
+    for (int32_t n : records) {
+        if (n >= 0)
+            leaving[static_cast<size_t>(n)] = true;
+    }
+    auto gone = [&](int32_t n) { return n >= 0 && n <= highest && leaving[static_cast<size_t>(n)]; };
     // The list and the cache are filtered once; handles of the removed records are freed.
     std::vector<std::vector<int32_t>> kept(1);
     int count = 0;
     for (const auto& chunk : m_records.Chunks()) {
         for (int32_t n : chunk) {
-            if (gone.count(n))
+            if (gone(n))
                 continue;
             if (static_cast<int>(kept.back().size()) >= BalancedChunks<int32_t>::kChunkFill)
                 kept.emplace_back();
@@ -486,7 +497,7 @@ void Family::RemoveRecords(const std::vector<int32_t>& records)
     std::vector<CObject*> survivors;
     for (int i = 0; i < m_cache.GetCount(); ++i) {
         FNode* h = HandleAt(m_cache, i);
-        if (gone.count(h->GetRecordNumber()))
+        if (gone(h->GetRecordNumber()))
             delete h;
         else
             survivors.push_back(h);

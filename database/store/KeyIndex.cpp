@@ -32,6 +32,7 @@ int CompareBytes(const uint8_t* a, const uint8_t* b, int length)
 KeyIndex::KeyIndex(const RecordManager* owner, const KeySegment* first, int recordSize)
     : m_owner(owner)
     , m_chunks(1)
+    , m_fences(1)
     , m_starts(1, 0)
     , m_recordSize(recordSize)
 {
@@ -45,6 +46,7 @@ KeyIndex::KeyIndex(const RecordManager* owner, const KeySegment* first, int reco
             break;
         ++s;
     }
+    m_keyInPrefix = m_keyLength <= kPrefixBytes;
     m_chunks[0].reserve(100);
 }
 
@@ -60,8 +62,11 @@ KeyIndex::KeyIndex(const RecordManager* owner, int recordSize, bool numeric, boo
 {
     for (const SegmentSpan& s : m_segments)
         m_keyLength += s.length;
+    m_keyInPrefix = m_keyLength <= kPrefixBytes;
     if (m_chunks.empty())
         m_chunks.emplace_back();
+    // Read from the records once the image is in place (NormalizeEqualKeys).
+    m_fences.assign(m_chunks.size(), Prefix {});
     m_starts.assign(m_chunks.size(), 0);
 }
 
@@ -89,6 +94,41 @@ int KeyIndex::CompareEntries(const uint8_t* a, int32_t ra, int32_t rb) const
     return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
 
+KeyIndex::Prefix KeyIndex::PrefixOf(const uint8_t* record) const
+{
+    // Bytewise segments as they stand and numeric ones reversed, so that comparing the prefixes
+    // bytewise orders the keys' first bytes as CompareSegments does.
+    Prefix prefix {};
+    int taken = 0;
+    for (const SegmentSpan& s : m_segments) {
+        for (int i = 0; i < s.length && taken < kPrefixBytes; ++i, ++taken)
+            prefix[static_cast<size_t>(taken)] = m_numeric ? record[s.offset + s.length - 1 - i] : record[s.offset + i];
+    }
+    return prefix;
+}
+
+int KeyIndex::CompareWithPrefix(const uint8_t* a, const Prefix& pa, int32_t ra, const Prefix& pb, int32_t rb) const
+{
+    if (int c = std::memcmp(pa.data(), pb.data(), kPrefixBytes))
+        return c < 0 ? -1 : 1;
+    if (!m_keyInPrefix)
+        return CompareEntries(a, ra, rb);
+    return ra < rb ? -1 : (ra > rb ? 1 : 0);
+}
+
+void KeyIndex::RefreshFence(size_t chunk)
+{
+    const Chunk& c = m_chunks[chunk];
+    m_fences[chunk] = c.empty() ? Prefix {} : PrefixOf(Bytes(c.back()));
+}
+
+void KeyIndex::RebuildFences()
+{
+    m_fences.assign(m_chunks.size(), Prefix {});
+    for (size_t c = 0; c < m_chunks.size(); ++c)
+        RefreshFence(c);
+}
+
 int KeyIndex::ComparePacked(const uint8_t* key, int length, int32_t stored) const
 {
     const uint8_t* b = Bytes(stored);
@@ -108,11 +148,12 @@ int KeyIndex::ComparePacked(const uint8_t* key, int length, int32_t stored) cons
 void KeyIndex::LowerBound(const uint8_t* record, int32_t recordNumber, size_t& chunk, size_t& offset) const
 {
     // First chunk whose last entry is not below the new entry; past every chunk: the end of the last.
+    const Prefix prefix = PrefixOf(record);
     size_t lo = 0, hi = m_chunks.size();
     while (lo < hi) {
         size_t mid = (lo + hi) / 2;
         const Chunk& c = m_chunks[mid];
-        if (!c.empty() && CompareEntries(record, recordNumber, c.back()) > 0)
+        if (!c.empty() && CompareWithPrefix(record, prefix, recordNumber, m_fences[mid], c.back()) > 0)
             lo = mid + 1;
         else
             hi = mid;
@@ -152,6 +193,8 @@ int KeyIndex::Insert(const uint8_t* record, int32_t recordNumber)
     size_t c, o;
     LowerBound(record, recordNumber, c, o);
     m_chunks[c].insert(m_chunks[c].begin() + static_cast<ptrdiff_t>(o), recordNumber);
+    if (o + 1 == m_chunks[c].size())
+        m_fences[c] = PrefixOf(record);
     ++m_count;
     Touch(c + 1);
     m_lastChunk = c;
@@ -166,9 +209,12 @@ void KeyIndex::EraseAt(size_t chunk, size_t offset)
     --m_count;
     if (c.empty() && m_chunks.size() > 1) {
         m_chunks.erase(m_chunks.begin() + static_cast<ptrdiff_t>(chunk));
+        m_fences.erase(m_fences.begin() + static_cast<ptrdiff_t>(chunk));
         m_starts.pop_back();
         Touch(chunk);
     } else {
+        if (offset == c.size())
+            RefreshFence(chunk);
         Touch(chunk + 1);
     }
     m_lastChunk = std::min(chunk, m_chunks.size() - 1);
@@ -298,6 +344,7 @@ void KeyIndex::Reorganize()
     for (size_t i = 0; i < m_chunks.size(); ++i) {
         if (m_chunks[i].empty() && m_chunks.size() > 1) {
             m_chunks.erase(m_chunks.begin() + static_cast<ptrdiff_t>(i));
+            m_fences.erase(m_fences.begin() + static_cast<ptrdiff_t>(i));
             --i;
             continue;
         }
@@ -307,6 +354,10 @@ void KeyIndex::Reorganize()
             m_chunks[i].resize(kKeepOnSplit);
             m_chunks[i].reserve(kKeepOnSplit + 600);
             m_chunks.insert(m_chunks.begin() + static_cast<ptrdiff_t>(i) + 1, std::move(rest));
+            // The second part keeps the old last entry; the first gets a new one.
+            const Prefix restFence = m_fences[i];
+            m_fences.insert(m_fences.begin() + static_cast<ptrdiff_t>(i) + 1, restFence);
+            RefreshFence(i);
         }
     }
     m_starts.assign(m_chunks.size(), 0);
@@ -366,8 +417,10 @@ void KeyIndex::NormalizeEqualKeys()
         if (!ordered)
             break;
     }
-    if (ordered)
+    if (ordered) {
+        RebuildFences();
         return;
+    }
     std::vector<int32_t> all;
     all.reserve(static_cast<size_t>(m_count));
     for (const Chunk& c : m_chunks)
@@ -382,4 +435,5 @@ void KeyIndex::NormalizeEqualKeys()
             n = all[k++];
     }
     m_startsValid = 0;
+    RebuildFences();
 }

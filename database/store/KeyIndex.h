@@ -2,12 +2,18 @@
 // The record numbers of a store sorted by a compound key read from the record bytes. The sorted list
 // is cut into chunks so that an insert or a removal moves at most a few hundred entries.
 //
+// Beside each chunk the index keeps the first bytes of its last entry's key, numeric segments
+// turned most significant byte first so that they compare bytewise, so that finding the chunk reads records from the
+// store only where these bytes tie: a large store's records lie far apart in memory, and reading one at every step of
+// the bisection would cost a cache miss each.
+//
 // Entries with equal keys are kept in ascending record number, so that a record is found again by
 // bisection even when thousands share its key (all files of one volume do in the volume index).
 // Every call comes from the owning store with the store's lock held.
 #include "KeySegment.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -56,12 +62,22 @@ public:
     // After a load: the list holds each live record of the owner exactly once, in key order, and
     // the counts agree. A failed check leaves the index unusable but harmless to delete.
     bool Validate() const;
-    // After a load: entries with equal keys in ascending record number, as inserts keep them.
+    // After a load, once Validate passed: entries with equal keys in ascending record number, as
+    // inserts keep them, and the chunks' key prefixes read from the records.
     void NormalizeEqualKeys();
 
 private:
     int CompareSegments(const uint8_t* a, const uint8_t* b) const;
     int CompareEntries(const uint8_t* a, int32_t ra, int32_t rb) const;
+    // Enough of a key to tell apart the names of one directory, as file names go.
+    static constexpr int kPrefixBytes = 24;
+    using Prefix = std::array<uint8_t, kPrefixBytes>;
+    // The first key bytes, numeric segments most significant byte first, zeros after the key.
+    Prefix PrefixOf(const uint8_t* record) const;
+    // As CompareEntries, deciding on the prefixes where they differ.
+    int CompareWithPrefix(const uint8_t* a, const Prefix& pa, int32_t ra, const Prefix& pb, int32_t rb) const;
+    void RefreshFence(size_t chunk);
+    void RebuildFences();
     int ComparePacked(const uint8_t* key, int length, int32_t stored) const;
     bool KeysEqual(const uint8_t* a, const uint8_t* b) const { return CompareSegments(a, b) == 0; }
     const uint8_t* Bytes(int32_t recordNumber) const;
@@ -74,6 +90,8 @@ private:
 
     const RecordManager* m_owner;
     std::vector<Chunk> m_chunks;
+    // m_fences[c] is PrefixOf() m_chunks[c].back() (zeros for an empty chunk); kept with every change.
+    std::vector<Prefix> m_fences;
     // Position of each chunk's first entry; valid below m_startsValid, rebuilt on demand.
     std::vector<int32_t> m_starts;
     size_t m_startsValid = 0;
@@ -83,6 +101,8 @@ private:
     int m_insertCounter = 0;
     int32_t m_count = 0;
     int m_keyLength = 0;
+    // The whole key fits in a prefix: equal prefixes are equal keys.
+    bool m_keyInPrefix = false;
     bool m_numeric = false;
     bool m_unique = false;
     std::vector<SegmentSpan> m_segments;
