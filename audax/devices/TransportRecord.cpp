@@ -98,6 +98,9 @@ void CTransport::EndRecording()
 {
     CAudioSequence* sequence = m_pSequence;
     ITransportView* owner = m_pOwner;
+    // At the last block the recorder still captures, into no buffer: stop it before closing.
+    if (m_state == TransportState::Recording)
+        m_pDevice->Reset();
     CloseDevice();
     m_bRecording = false;
     m_pOwner = nullptr;

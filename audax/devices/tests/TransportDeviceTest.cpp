@@ -191,9 +191,9 @@ TEST(WaveDevice, TheTransportPlaysExactlyTheRangeItWasGiven)
         auto sequence = bench.Open(bench.dir.Write("p.wav", Pcm(2, 44100, 16, sound)), kBlock, 2, false);
         ASSERT_TRUE(sequence);
         NotifyWindow window;
+        RecordingView view(window.Handle()); // outlives the transport
         CTransport transport;
         window.Attach(&transport);
-        RecordingView view(window.Handle());
         Ear ear(window, 60, 44100 * kFrame / 10);
         ASSERT_TRUE(ear.IsOpen());
         ASSERT_TRUE(ear.WaitUntilHearing());
@@ -224,9 +224,9 @@ TEST(WaveDevice, TheTransportRecordsWhatIsPlayedAndKeepsTheLongerSoundsTail)
     auto sequence = bench.Open(bench.dir.Write("r.wav", Pcm(2, 44100, 16, older)), kBlock, 2, true);
     ASSERT_TRUE(sequence);
     NotifyWindow window;
+    RecordingView view(window.Handle()); // outlives the transport
     CTransport transport;
     window.Attach(&transport);
-    RecordingView view(window.Handle());
 
     // Something to hear: a second of noise from a player of the test's own.
     const std::string tune = Noise(44100 * kFrame, 21);

@@ -57,7 +57,7 @@ bool NotifyWindow::PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
     }
     return true;
 }

@@ -18,8 +18,9 @@ struct ScriptedBench {
     SequenceBench sound;
     NotifyWindow window;
     ScriptedDevice::Log log;
-    CTransport transport {ScriptedFactory(log)};
+    // Before the transport, so that it outlives whatever the transport still tells it.
     RecordingView view {window.Handle()};
+    CTransport transport {ScriptedFactory(log)};
 
     ScriptedBench() { window.Attach(&transport); }
 
@@ -305,4 +306,17 @@ TEST(Transport, ARecordingOntoAFullDiskStopsWritingAndSaysSo)
     EXPECT_TRUE(SameBytes(ReadSound(*sequence), before));
     EXPECT_TRUE(SameBytes(testkit::ReadFile(LPCSTR(sequence->GetPath())), saved));
     EXPECT_FALSE(bench.log.alive);
+}
+
+TEST(Transport, ARecordingEndsByItselfAfterItsLastBlock)
+{
+    ScriptedBench bench;
+    auto sequence = bench.Sound(0);
+    ASSERT_EQ(bench.transport.Record(bench.view, *sequence), TransportResult::Started);
+    ASSERT_TRUE(bench.PlayOut(true, kBlock));
+    EXPECT_EQ(bench.view.m_events, (std::vector<std::string> {"stop-worker", "recording-ended"}));
+    EXPECT_EQ(sequence->GetDataLength(), (CTransport::kRecordLastBlock - 1) * kBlock) << "blocks 0 .. 498";
+    EXPECT_EQ(bench.log.resets, 1u) << "the recorder is stopped before it is closed";
+    EXPECT_EQ(bench.log.closes, 1u);
+    EXPECT_TRUE(sequence->IsFileCommitted(sequence->GetTargetFile()));
 }
