@@ -102,6 +102,14 @@ function(suite_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name} ${A_ARGS} WORKING_DIRECTORY ${SUITE_TEST_DIR})
   set_tests_properties(${name} PROPERTIES LABELS ${A_COMPONENT} TIMEOUT ${A_TIMEOUT})
+  # A failed check or a crash counts even when the process ends with status 0, as a crash in a
+  # program under Wine or in teardown after the last test can make it.
+  set(fail_patterns "Unhandled page fault" "Unhandled exception" "Unhandled illegal instruction"
+                    "Unhandled stack overflow" "AddressSanitizer" "runtime error:")
+  if(NOT A_NO_GTEST)
+    list(APPEND fail_patterns "\\[  FAILED  \\]")
+  endif()
+  set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION "${fail_patterns}")
   if(A_LOCKS)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${A_LOCKS}")
   endif()
