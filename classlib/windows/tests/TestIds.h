@@ -7,3 +7,5 @@
 #define IDC_MODE1 1004
 #define IDC_MODE2 1005
 #define IDC_ACTION 1006
+#define IDD_PAGE_A 110
+#define IDD_PAGE_B 111

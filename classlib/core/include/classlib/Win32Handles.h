@@ -17,3 +17,4 @@ CLASSLIB_HANDLE_KIND(UniqueRegKey, HKEY, nullptr, RegCloseKey)
 CLASSLIB_HANDLE_KIND(UniqueLibrary, HMODULE, nullptr, FreeLibrary)
 CLASSLIB_HANDLE_KIND(UniqueGlobal, HGLOBAL, nullptr, GlobalFree)
 CLASSLIB_HANDLE_KIND(UniqueFindFile, HANDLE, INVALID_HANDLE_VALUE, FindClose)
+CLASSLIB_HANDLE_KIND(UniqueGdiObject, HGDIOBJ, nullptr, DeleteObject) // fonts, brushes, pens, bitmaps

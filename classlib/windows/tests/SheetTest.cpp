@@ -1,0 +1,218 @@
+// Property sheets: the default tabbed form, pages made on first activation, OK reaching every page
+// that was shown, a page that refuses to be left, and many openings leaving nothing behind.
+#include <windows.h>
+
+#include <classlib/CPropertySheet.h>
+#include <classlib/DataExchange.h>
+#include <classlib/core.h>
+
+#include "TestIds.h"
+
+#include <gtest/gtest.h>
+#include <testkit/WindowDriver.h>
+
+#include <functional>
+
+namespace {
+
+constexpr UINT kRunScript = WM_APP + 20;
+
+class CCountPage : public CPropertyPage {
+public:
+    CCountPage()
+        : CPropertyPage(IDD_PAGE_A)
+    {
+    }
+    int m_count = 3;
+    int m_verify = 0;
+    int m_oks = 0;
+    std::function<void()> m_script;
+
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Text(pDX, IDC_COUNT, m_count);
+        DDV_MinMaxInt(pDX, m_count, 0, 99);
+        DDX_Check(pDX, IDC_VERIFY, m_verify);
+    }
+    BOOL OnInitDialog() override
+    {
+        CPropertyPage::OnInitDialog();
+        if (m_script)
+            PostMessage(kRunScript);
+        return TRUE;
+    }
+    void OnOK() override
+    {
+        ++m_oks;
+        CPropertyPage::OnOK();
+    }
+
+protected:
+    LRESULT OnRunScript(WPARAM, LPARAM)
+    {
+        m_script();
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CCountPage, CPropertyPage)
+ON_MESSAGE(kRunScript, OnRunScript)
+END_MESSAGE_MAP()
+
+class CLabelPage : public CPropertyPage {
+public:
+    CLabelPage()
+        : CPropertyPage(IDD_PAGE_B)
+    {
+    }
+    CString m_label = "DISC";
+    int m_oks = 0;
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_LABEL, m_label); }
+    void OnOK() override
+    {
+        ++m_oks;
+        CPropertyPage::OnOK();
+    }
+};
+
+void Type(HWND page, int id, const char* text)
+{
+    ::SetDlgItemTextA(page, id, text);
+}
+void Press(HWND parent, int id)
+{
+    ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(parent, id)));
+}
+
+TEST(Sheet, DefaultFormMakesPagesOnFirstShowAndOkReachesThemAll)
+{
+    CPropertySheet sheet("Disc Properties");
+    CCountPage general;
+    CLabelPage volume;
+    sheet.AddPage(&general);
+    sheet.AddPage(&volume);
+    bool volumeMadeEarly = true, applyEnabled = true, switched = false;
+    std::string tabClass;
+    std::vector<bool> buttons;
+    std::string countShownAgain;
+    general.m_script = [&] {
+        const HWND s = sheet.m_hWnd;
+        tabClass = testkit::ClassName(::GetDlgItem(s, 301));
+        RECT client;
+        ::GetClientRect(s, &client);
+        for (int id : {IDOK, IDCANCEL, 59904, 57669}) {
+            // Each button of the row is there, has a size and lies inside the sheet, under the tabs.
+            const HWND button = ::GetDlgItem(s, id);
+            RECT r {};
+            if (button) {
+                ::GetWindowRect(button, &r);
+                ::MapWindowPoints(nullptr, s, reinterpret_cast<POINT*>(&r), 2);
+            }
+            RECT tabs {};
+            ::GetWindowRect(::GetDlgItem(s, 301), &tabs);
+            ::MapWindowPoints(nullptr, s, reinterpret_cast<POINT*>(&tabs), 2);
+            buttons.push_back(button && r.right - r.left > 20 && r.bottom - r.top > 10 && r.top >= tabs.bottom
+                && r.bottom <= client.bottom && r.left >= 0 && r.right <= client.right);
+        }
+        applyEnabled = ::IsWindowEnabled(::GetDlgItem(s, 59904));
+        volumeMadeEarly = volume.m_hWnd != nullptr;
+        Type(general.m_hWnd, IDC_COUNT, "42");
+        switched = sheet.SetActivePage(1) && sheet.GetActiveIndex() == 1;
+        Type(volume.m_hWnd, IDC_LABEL, "NEW");
+        sheet.SetActivePage(0);
+        countShownAgain = testkit::ControlText(general.m_hWnd, IDC_COUNT);
+        Press(s, IDOK);
+    };
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(tabClass, "SysTabControl32");
+    EXPECT_EQ(buttons, std::vector<bool>(4, true));
+    EXPECT_FALSE(applyEnabled);
+    EXPECT_FALSE(volumeMadeEarly) << "a page is made when it is first shown";
+    EXPECT_TRUE(switched);
+    EXPECT_EQ(countShownAgain, "42");
+    EXPECT_EQ(general.m_count, 42);
+    EXPECT_STREQ(volume.m_label, "NEW");
+    EXPECT_EQ(general.m_oks, 1);
+    EXPECT_EQ(volume.m_oks, 1);
+}
+
+TEST(Sheet, UnvisitedPagesAreNotTouchedByOk)
+{
+    CPropertySheet sheet("Disc Properties");
+    CCountPage general;
+    CLabelPage volume;
+    sheet.AddPage(&general);
+    sheet.AddPage(&volume);
+    general.m_script = [&] { Press(sheet.m_hWnd, IDOK); };
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(general.m_oks, 1);
+    EXPECT_EQ(volume.m_oks, 0);
+}
+
+TEST(Sheet, APageThatRefusesItsValuesKeepsTheSheetOpen)
+{
+    testkit::MessageBoxAnswerer answerer(IDOK);
+    CPropertySheet sheet("Disc Properties");
+    CCountPage general;
+    CLabelPage volume;
+    sheet.AddPage(&general);
+    sheet.AddPage(&volume);
+    bool left = true, endedByOk = true;
+    general.m_script = [&] {
+        Type(general.m_hWnd, IDC_COUNT, "abc");
+        left = sheet.SetActivePage(1);
+        Press(sheet.m_hWnd, IDOK);
+        endedByOk = !::IsWindow(sheet.m_hWnd) || sheet.GetActiveIndex() != 0;
+        Press(sheet.m_hWnd, IDCANCEL);
+    };
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_FALSE(left);
+    EXPECT_FALSE(endedByOk);
+    EXPECT_EQ(general.m_count, 3);
+    EXPECT_EQ(general.m_oks, 0);
+    const auto seen = answerer.Seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].text, "Please enter an integer.");
+}
+
+BOOL CALLBACK CountOne(HWND, LPARAM p)
+{
+    ++*reinterpret_cast<int*>(p);
+    return TRUE;
+}
+
+int CountThreadWindows()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), &CountOne, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST(Sheet, TwoHundredOpeningsLeaveWindowsAndFontsLevel)
+{
+    const int windowsBefore = CountThreadWindows();
+    const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    std::vector<HFONT> fonts;
+    for (int i = 0; i < 200; ++i) {
+        CPropertySheet sheet("Disc Properties");
+        CCountPage general;
+        CLabelPage volume;
+        sheet.AddPage(&general);
+        sheet.AddPage(&volume);
+        general.m_script = [&] {
+            fonts.push_back(
+                reinterpret_cast<HFONT>(::SendMessageA(::GetDlgItem(sheet.m_hWnd, IDOK), WM_GETFONT, 0, 0)));
+            sheet.SetActivePage(1);
+            Press(sheet.m_hWnd, i % 2 ? IDOK : IDCANCEL);
+        };
+        ASSERT_NE(sheet.DoModal(), -1);
+    }
+    EXPECT_EQ(CountThreadWindows(), windowsBefore);
+    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
+    ASSERT_EQ(fonts.size(), 200u);
+    // Earlier handles may be reused by later sheets; the last one has no successor.
+    EXPECT_NE(fonts.back(), nullptr);
+    EXPECT_EQ(GetObjectType(fonts.back()), 0u) << "the sheet's copy of the page font is freed with the sheet";
+}
+
+} // namespace
