@@ -107,7 +107,8 @@ toc_cl* extCdrom_cl::GetToc(int index)
     return index >= 0 && index < m_tocCount ? m_pToc : nullptr;
 }
 
-int extCdrom_cl::ReadToc()
+// Empties the table and sizes it from the driver's disc information: track count and lead-out.
+int extCdrom_cl::StartToc()
 {
     if (!m_pToc)
         return -1;
@@ -121,6 +122,14 @@ int extCdrom_cl::ReadToc()
     toc.m_nTracks = last;
     toc.m_leadOut = RedBookToFrames(leadOut) - 1;
     toc.InitTracks(TRUE);
+    return 0;
+}
+
+int extCdrom_cl::ReadToc()
+{
+    if (const int r = StartToc())
+        return r;
+    toc_cl& toc = *m_pToc;
     if (toc.m_nTracks == 0 || ReadTocTracks() != 0) {
         m_state = kCdNoToc;
         return -1;
@@ -159,17 +168,9 @@ int extCdrom_cl::ReadTocTracks()
 
 int extCdrom_cl::ReadMultiSessionToc()
 {
-    if (!m_pToc)
-        return -1;
-    toc_cl& toc = *m_pToc;
-    toc.Reset();
-    uint8_t first = 0, last = 0;
-    uint32_t leadOut = 0;
-    if (const int r = DrvGetDiscInfo(&first, &last, &leadOut))
+    if (const int r = StartToc())
         return r;
-    toc.m_nTracks = last;
-    toc.m_leadOut = RedBookToFrames(leadOut) - 1;
-    toc.InitTracks(TRUE);
+    toc_cl& toc = *m_pToc;
     if (toc.m_nTracks == 0)
         return -1;
     cdSessionInfo session {};

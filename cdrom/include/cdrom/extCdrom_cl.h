@@ -111,6 +111,7 @@ public:
     int m_framesLeft = 0;
 
 private:
+    int StartToc();
     int ReadTocTracks();
     int ReadSessionTracks(const cdSessionInfo& session);
     int ProbeTrackType(track_cl& t, cdSectorInfo* info);
