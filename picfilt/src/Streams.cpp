@@ -8,6 +8,16 @@
 
 using namespace picfilt;
 
+namespace {
+
+// Formatted text reaches the file at once: a stream that cannot flush has failed.
+template<typename T> bool PrintFlushed(std::FILE* file, const char* format, T value)
+{
+    return std::fprintf(file, format, value) >= 0 && std::fflush(file) == 0;
+}
+
+} // namespace
+
 tStreamAble::~tStreamAble() = default;
 
 int tStreamAble::IsOpen()
@@ -49,28 +59,28 @@ int tFileStream::Put(int byte)
 
 tStreamAble& tFileStream::operator<<(const char* text)
 {
-    if (m_file && (std::fprintf(m_file, "%s", text ? text : "") < 0 || std::fflush(m_file) != 0))
+    if (m_file && !PrintFlushed(m_file, "%s", text ? text : ""))
         m_failed = true;
     return *this;
 }
 
 tStreamAble& tFileStream::operator<<(long value)
 {
-    if (m_file && (std::fprintf(m_file, "%ld", value) < 0 || std::fflush(m_file) != 0))
+    if (m_file && !PrintFlushed(m_file, "%ld", value))
         m_failed = true;
     return *this;
 }
 
 tStreamAble& tFileStream::operator<<(short value)
 {
-    if (m_file && (std::fprintf(m_file, "%d", int(value)) < 0 || std::fflush(m_file) != 0))
+    if (m_file && !PrintFlushed(m_file, "%d", int(value)))
         m_failed = true;
     return *this;
 }
 
 tStreamAble& tFileStream::operator<<(char value)
 {
-    if (m_file && (std::fprintf(m_file, "%c", value) < 0 || std::fflush(m_file) != 0))
+    if (m_file && !PrintFlushed(m_file, "%c", value))
         m_failed = true;
     return *this;
 }
