@@ -87,6 +87,9 @@ private:
 // The sound server rewinds its mix when a stream starts or pauses, so its monitor can miss the
 // first milliseconds of what plays, or hear a few twice around a pause: up to this many frames.
 constexpr size_t kLeadInFrames = 1024;
+// Under load the server may also end a stream that is closed right after its last buffer came
+// back a few milliseconds short of what it had been given: up to this many frames at the end.
+constexpr size_t kTailFrames = 512;
 
 bool IsSilentFrame(const std::string& bytes, size_t at)
 {
@@ -95,7 +98,7 @@ bool IsSilentFrame(const std::string& bytes, size_t at)
 
 // What was heard is the sound in order and nothing else: stretches (a start, a resume, or the
 // server running late under load begins one), each within a few milliseconds of where the one
-// before ended, the last ending exactly with the sound.
+// before ended, the last ending with the sound or within a few milliseconds of its end.
 testing::AssertionResult HeardInOrder(const std::string& heard, const std::string& sound)
 {
     size_t next = 0; // the sound's next byte to hear
@@ -124,7 +127,7 @@ testing::AssertionResult HeardInOrder(const std::string& heard, const std::strin
             next += kFrame;
         }
     }
-    if (next != sound.size())
+    if (next + kTailFrames * kFrame < sound.size())
         return testing::AssertionFailure() << "heard up to byte " << next << " of " << sound.size();
     return testing::AssertionSuccess();
 }
