@@ -1,0 +1,52 @@
+#include <classlib/AfxOle.h>
+#include <classlib/COleMessageFilter.h>
+
+#include <ole2.h>
+
+namespace {
+
+// OLE's state is per thread, and so is ours.
+struct ThreadOleState {
+    bool initialised = false;
+    COleMessageFilter* filter = nullptr;
+};
+thread_local ThreadOleState t_state;
+
+} // namespace
+
+BOOL AfxOleInit()
+{
+    if (t_state.initialised)
+        return TRUE;
+    if (FAILED(OleInitialize(nullptr)))
+        return FALSE;
+    t_state.initialised = true;
+    AfxOleSetMessageFilter(new COleMessageFilter);
+    return TRUE;
+}
+
+void AfxOleTerm()
+{
+    if (!t_state.initialised)
+        return;
+    AfxOleSetMessageFilter(nullptr);
+    OleUninitialize();
+    t_state.initialised = false;
+}
+
+COleMessageFilter* AfxOleGetMessageFilter()
+{
+    return t_state.filter;
+}
+
+BOOL AfxOleSetMessageFilter(COleMessageFilter* pFilter)
+{
+    if (t_state.filter == pFilter)
+        return pFilter ? pFilter->Register() : TRUE;
+    if (t_state.filter) {
+        t_state.filter->Revoke();
+        delete t_state.filter;
+    }
+    t_state.filter = pFilter;
+    return pFilter ? pFilter->Register() : TRUE;
+}
