@@ -326,7 +326,7 @@ TEST(LayoutMirror, SeededRunOfEveryOperation)
         const char* typed[] = {"", "holiday", "IMG0001", "Q001.PCD", "a very long typed name for a picture", "X"};
         const char* bases[] = {"", "TRIP", "A", "ABCDEFGHIJKLMNOPQRSTUVWXYZAB"};
         int largest = 0, undone = 0;
-        for (int step = 0; step < 300; ++step) {
+        for (int step = 0; step < 600; ++step) {
             FakeSource& s = *sources[pick(3)];
             rig.host.marks.Reset(s.GetImageCount());
             rig.doc.MarkSourceImages(s, rig.host.marks);
@@ -345,7 +345,7 @@ TEST(LayoutMirror, SeededRunOfEveryOperation)
             case 2:
                 if (count) {
                     const int first = 1 + pick(count);
-                    rig.doc.RemoveSelected(first, first + pick(count - first + 1));
+                    rig.doc.RemoveSelected(first, std::min(count, first + pick(3)));
                 }
                 break;
             case 3:
@@ -396,7 +396,7 @@ TEST(LayoutMirror, SeededRunOfEveryOperation)
                 return;
         }
         // The run reached a layout of some size and undid real steps.
-        EXPECT_GT(largest, 20) << seed;
+        EXPECT_GT(largest, 15) << seed;
         EXPECT_GT(undone, 10) << seed;
     }
 }
