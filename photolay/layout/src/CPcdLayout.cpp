@@ -708,8 +708,13 @@ void CPcdLayout::RestoreRemoved()
         // An image of a disc the layout no longer has cannot come back.
         if (pInfo->m_nDisc >= m_cat.DiscCount())
             continue;
-        if (pInfo->m_strLayoutName.IsEmpty() || NameTakenByOther(pInfo->m_strLayoutName, i))
-            MakeLayoutName(i, nullptr);
+        // A name taken meanwhile is renumbered; one made under the other name limit is shortened.
+        const std::string name = pInfo->m_strLayoutName.Str();
+        if (name.empty() || NameTakenByOther(pInfo->m_strLayoutName, i)
+            || !layout::IsWithinLimit(name, m_host.LongNames())) {
+            const std::string shortened = m_host.LongNames() ? std::string() : layout::ShortenForRebuild(name);
+            MakeLayoutName(i, shortened.empty() ? nullptr : shortened.c_str());
+        }
         WORD flags = 0;
         if (i == first)
             flags |= addFirst;

@@ -314,7 +314,7 @@ TEST(LayoutRenameAll, BasesNumbersAndClashes)
 TEST(LayoutMirror, SeededRunOfEveryOperation)
 {
     testkit::TempDir dir;
-    for (unsigned seed : {1u, 2u, 3u}) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         Rig rig;
         rig.host.hasMarks = TRUE;
         FakeSource a("ALPHA", Numbered(12));
