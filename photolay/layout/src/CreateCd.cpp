@@ -106,9 +106,14 @@ void CPcdLayout::OnCreateCd()
             }
         }
     } catch (const CBurnwellError& e) {
-        CString text;
-        text.Format(static_cast<LPCSTR>(Text(IDS_OLE_ERROR_CODE)), static_cast<unsigned long>(e.m_scode));
-        m_host.ShowText(text, MB_ICONSTOP, IDS_OLE_ERROR_CODE);
+        // A failure of OLE itself shows its code; an error that Burnwell reported, the plain message.
+        if (e.m_bFromServer) {
+            m_host.ShowMessage(IDS_OLE_ERROR, MB_ICONSTOP);
+        } else {
+            CString text;
+            text.Format(static_cast<LPCSTR>(Text(IDS_OLE_ERROR_CODE)), static_cast<unsigned long>(e.m_scode));
+            m_host.ShowText(text, MB_ICONSTOP, IDS_OLE_ERROR_CODE);
+        }
     } catch (CException* e) {
         e->Delete();
         m_host.ShowMessage(IDS_OLE_ERROR, MB_ICONSTOP);

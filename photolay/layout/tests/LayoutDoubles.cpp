@@ -84,7 +84,7 @@ void FakeBurnwell::Call(const std::string& name)
         if (failAfter > 0)
             --failAfter;
         else
-            throw CBurnwellError(E_FAIL, "the server failed", TRUE);
+            throw CBurnwellError(E_FAIL, "", FALSE);
     }
 }
 
