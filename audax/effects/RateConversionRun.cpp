@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -58,14 +59,40 @@ void Scatter(SoundBlocks& blocks, uint64_t at, const uint8_t* bytes, uint64_t co
 
 } // namespace
 
-RateConversionResult ConvertSampleRate(
-    SoundBlocks& blocks, const SampleFormat& from, uint32_t newRate, uint64_t dataBytes, size_t blockSize)
+bool RateConversionBuffers::Allocate(const SampleFormat& from, uint32_t newRate, size_t blockSize)
+{
+    const Chunking plan = Plan(from, newRate, 0, blockSize);
+    // Far beyond what a 32-bit process can hold: refused before asking for it.
+    constexpr uint64_t kLargest = 0x20000000;
+    if (plan.inBytes > kLargest || plan.outBytes > kLargest)
+        return false;
+    try {
+        m_block.resize(blockSize);
+        m_in.reserve(size_t(plan.inBytes));
+        m_out.resize(size_t(plan.outBytes) + from.FrameSize());
+    } catch (const std::bad_alloc&) {
+        m_block = {};
+        m_in = {};
+        m_out = {};
+        return false;
+    }
+    return true;
+}
+
+RateConversionResult ConvertSampleRate(SoundBlocks& blocks, const SampleFormat& from, uint32_t newRate,
+    uint64_t dataBytes, size_t blockSize, RateConversionBuffers* buffers)
 {
     const Chunking plan = Plan(from, newRate, dataBytes, blockSize);
     const unsigned frameSize = from.FrameSize();
     const RateChunkFormat format {frameSize, from.channels, from.bytesPerSample};
     const bool up = newRate > from.rate;
-    std::vector<uint8_t> block(blockSize), in, out(size_t(plan.outBytes) + frameSize);
+    RateConversionBuffers own;
+    if (!buffers) {
+        buffers = &own;
+        if (!own.Allocate(from, newRate, blockSize))
+            throw std::bad_alloc();
+    }
+    std::vector<uint8_t>&block = buffers->m_block, &in = buffers->m_in, &out = buffers->m_out;
     RateConversionResult result;
     uint64_t outAt = 0;
     for (uint64_t k = 0; k <= plan.lastChunk; ++k) {

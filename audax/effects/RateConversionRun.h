@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The sound's blocks as the step reads and writes them; both may raise (a failed write ends the step).
 class SoundBlocks {
@@ -22,7 +23,21 @@ struct RateConversionResult {
     size_t lastLength = 0;
 };
 
+// The memory of the step: one block, one input chunk and one output chunk. A caller that must not
+// start what it cannot finish takes it before it writes anything.
+class RateConversionBuffers {
+public:
+    // False when the chunks of this conversion do not fit in memory.
+    bool Allocate(const SampleFormat& from, uint32_t newRate, size_t blockSize);
+
+private:
+    friend RateConversionResult ConvertSampleRate(
+        SoundBlocks&, const SampleFormat&, uint32_t, uint64_t, size_t, RateConversionBuffers*);
+    std::vector<uint8_t> m_block, m_in, m_out;
+};
+
 // Converts `dataBytes` bytes of sound in `from` to `newRate`; the caller checked the conversion
-// (ConversionAllowed) and that the rate differs.
-RateConversionResult ConvertSampleRate(
-    SoundBlocks& blocks, const SampleFormat& from, uint32_t newRate, uint64_t dataBytes, size_t blockSize);
+// (ConversionAllowed) and that the rate differs. Without `buffers` the step takes its own memory
+// and raises std::bad_alloc when there is none.
+RateConversionResult ConvertSampleRate(SoundBlocks& blocks, const SampleFormat& from, uint32_t newRate,
+    uint64_t dataBytes, size_t blockSize, RateConversionBuffers* buffers = nullptr);

@@ -1,9 +1,7 @@
 #pragma once
 // Runs an effect over a range of a sound, one block at a time through the audio sequence, as one
 // undo step: read, process, write back, one progress step and one pump pass per block.
-#include "effects/EffectProcessor.h"
-#include "effects/EffectRange.h"
-#include "sound/AudioSequence.h"
+#include "effects/run/EffectPass.h"
 #include "sound/FileErrors.h"
 #include "sound/OperationProgress.h"
 
@@ -15,10 +13,7 @@ enum class EffectRunResult {
     NotEditable, // not PCM of 8 or 16 bits and 1 or 2 channels, or read-only: nothing changed
 };
 
-// The format of the sound's blocks as the effects see it.
-SampleFormat EffectFormatOf(const CAudioSequence& sequence);
-
-// Resets the effect for the sound, then processes the range. `failure` (may be null) receives the
-// reason of a failed write.
+// Clears the processor's state for the sound, then processes the range. `failure` (may be null)
+// receives the reason of a failed write.
 EffectRunResult RunEffect(CAudioSequence& sequence, EffectProcessor& effect, const EffectRange& range,
     IOperationProgress& progress, SoundFailure* failure);
