@@ -6,6 +6,7 @@
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
 IMPLEMENT_DYNAMIC(CNotSupportedException, CException)
+IMPLEMENT_DYNAMIC(CResourceException, CException)
 IMPLEMENT_DYNAMIC(CArchiveException, CException)
 IMPLEMENT_DYNAMIC(CFileException, CException)
 
@@ -57,6 +58,11 @@ BOOL CMemoryException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pn
 BOOL CNotSupportedException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pnHelpContext)
 {
     return CopyMessage("Operation not supported.", lpszError, nMaxError, pnHelpContext);
+}
+
+BOOL CResourceException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pnHelpContext)
+{
+    return CopyMessage("A system resource could not be made.", lpszError, nMaxError, pnHelpContext);
 }
 
 CArchiveException::CArchiveException(int cause, LPCSTR lpszArchiveName)
@@ -119,6 +125,11 @@ void AfxThrowMemoryException()
 void AfxThrowNotSupportedException()
 {
     throw new CNotSupportedException;
+}
+
+void AfxThrowResourceException()
+{
+    throw new CResourceException;
 }
 
 void AfxThrowArchiveException(int cause, LPCSTR lpszArchiveName)

@@ -1,6 +1,27 @@
+#include <classlib/CWinApp.h>
 #include <classlib/CWinThread.h>
+#include <classlib/Gdi.h>
 
-IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
+#include "WindowMap.h"
+
+#include <process.h>
+
+IMPLEMENT_DYNCREATE(CWinThread, CCmdTarget)
+
+namespace {
+
+thread_local CWinThread* t_thread = nullptr;
+
+} // namespace
+
+CWinThread* AfxGetThread()
+{
+    if (t_thread)
+        return t_thread;
+    // The main thread's object is the application's, which is made before the thread is known.
+    CWinApp* app = AfxGetApp();
+    return app && app->m_nThreadID == ::GetCurrentThreadId() ? app : nullptr;
+}
 
 BOOL AfxPreTranslateMessage(MSG* pMsg)
 {
@@ -23,11 +44,105 @@ BOOL AfxPumpMessage()
         return FALSE;
     if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         return TRUE;
-    if (!AfxPreTranslateMessage(&msg)) {
+    CWinThread* thread = AfxGetThread();
+    if (!(thread ? thread->PreTranslateMessage(&msg) : AfxPreTranslateMessage(&msg))) {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
     return TRUE;
+}
+
+CWinThread::CWinThread() = default;
+
+CWinThread::~CWinThread()
+{
+    if (m_hThread)
+        ::CloseHandle(m_hThread);
+}
+
+// The entry of a library thread. Nothing may leave it by exception: a failed start ends the thread
+// with code 1 and an exception from a handler of its own ends it with code 2.
+struct ThreadStart {
+    static unsigned __stdcall Entry(void* parameter)
+    {
+        auto* thread = static_cast<CWinThread*>(parameter);
+        t_thread = thread;
+        int code = 0;
+        try {
+            if (thread->m_pfnThreadProc)
+                code = static_cast<int>(thread->m_pfnThreadProc(thread->m_pThreadParams));
+            else if (thread->InitInstance())
+                code = thread->Run();
+            else
+                code = thread->ExitInstance();
+        } catch (...) {
+            classlib::ReportHandlerException();
+            code = 2;
+        }
+        AfxDeleteTempGdiObjects();
+        t_thread = nullptr;
+        try {
+            thread->Delete();
+        } catch (...) {
+            classlib::ReportHandlerException();
+        }
+        return static_cast<unsigned>(code);
+    }
+};
+
+BOOL CWinThread::CreateThread(DWORD dwCreateFlags, UINT nStackSize, LPSECURITY_ATTRIBUTES lpSecurityAttrs)
+{
+    if (m_hThread)
+        return FALSE;
+    // Made suspended so that the handle and id are in place before the thread's first line runs.
+    unsigned id = 0;
+    const auto handle = reinterpret_cast<HANDLE>(
+        _beginthreadex(lpSecurityAttrs, nStackSize, &ThreadStart::Entry, this, CREATE_SUSPENDED, &id));
+    if (!handle)
+        return FALSE;
+    m_hThread = handle;
+    m_nThreadID = id;
+    if (!(dwCreateFlags & CREATE_SUSPENDED))
+        ::ResumeThread(handle);
+    return TRUE;
+}
+
+DWORD CWinThread::ResumeThread()
+{
+    return ::ResumeThread(m_hThread);
+}
+DWORD CWinThread::SuspendThread()
+{
+    return ::SuspendThread(m_hThread);
+}
+int CWinThread::GetThreadPriority() const
+{
+    return ::GetThreadPriority(m_hThread);
+}
+BOOL CWinThread::SetThreadPriority(int nPriority)
+{
+    return ::SetThreadPriority(m_hThread, nPriority);
+}
+
+BOOL CWinThread::InitInstance()
+{
+    return TRUE;
+}
+
+int CWinThread::ExitInstance()
+{
+    return static_cast<int>(m_msgCur.wParam);
+}
+
+void CWinThread::Delete()
+{
+    if (m_bAutoDelete)
+        delete this;
+}
+
+CWnd* CWinThread::GetMainWnd()
+{
+    return m_pMainWnd;
 }
 
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
@@ -35,35 +150,68 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
     return AfxPreTranslateMessage(pMsg);
 }
 
-BOOL CWinThread::OnIdle(LONG)
+BOOL CWinThread::OnIdle(LONG lCount)
 {
+    if (lCount <= 0)
+        AfxDeleteTempGdiObjects();
     return FALSE;
 }
 
 BOOL CWinThread::PumpMessage()
 {
-    MSG msg;
-    if (!::GetMessageA(&msg, nullptr, 0, 0))
+    if (!::GetMessageA(&m_msgCur, nullptr, 0, 0))
         return FALSE;
-    if (!PreTranslateMessage(&msg)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+    if (!PreTranslateMessage(&m_msgCur)) {
+        ::TranslateMessage(&m_msgCur);
+        ::DispatchMessageA(&m_msgCur);
     }
     return TRUE;
 }
 
 int CWinThread::Run()
 {
-    MSG msg;
     LONG idleCount = 0;
     for (;;) {
-        while (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(idleCount++)) { }
+        MSG peek;
+        while (!::PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(idleCount++)) { }
         idleCount = 0;
-        if (!::GetMessageA(&msg, nullptr, 0, 0))
-            return static_cast<int>(msg.wParam);
-        if (!PreTranslateMessage(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
+        if (!PumpMessage())
+            return ExitInstance();
     }
+}
+
+CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority, UINT nStackSize, DWORD dwCreateFlags,
+    LPSECURITY_ATTRIBUTES lpSecurityAttrs)
+{
+    if (!pThreadClass || !pThreadClass->IsDerivedFrom(RUNTIME_CLASS(CWinThread)))
+        return nullptr;
+    auto* thread = static_cast<CWinThread*>(pThreadClass->CreateObject());
+    if (!thread)
+        return nullptr;
+    if (!thread->CreateThread(dwCreateFlags | CREATE_SUSPENDED, nStackSize, lpSecurityAttrs)) {
+        delete thread;
+        return nullptr;
+    }
+    thread->SetThreadPriority(nPriority);
+    if (!(dwCreateFlags & CREATE_SUSPENDED))
+        thread->ResumeThread();
+    return thread;
+}
+
+CWinThread* AfxBeginThread(UINT (*pfnThreadProc)(LPVOID), LPVOID pParam, int nPriority, UINT nStackSize,
+    DWORD dwCreateFlags, LPSECURITY_ATTRIBUTES lpSecurityAttrs)
+{
+    if (!pfnThreadProc)
+        return nullptr;
+    auto* thread = new CWinThread;
+    thread->m_pfnThreadProc = pfnThreadProc;
+    thread->m_pThreadParams = pParam;
+    if (!thread->CreateThread(dwCreateFlags | CREATE_SUSPENDED, nStackSize, lpSecurityAttrs)) {
+        delete thread;
+        return nullptr;
+    }
+    thread->SetThreadPriority(nPriority);
+    if (!(dwCreateFlags & CREATE_SUSPENDED))
+        thread->ResumeThread();
+    return thread;
 }

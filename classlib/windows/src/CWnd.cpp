@@ -234,6 +234,43 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 
+namespace {
+
+// The control that an owner-draw, colour or scroll message of its parent is about; null when the
+// message is about a menu or a window's own scroll bar.
+HWND ControlOfMessage(HWND hWndParent, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        return item && item->CtlType != ODT_MENU ? item->hwndItem : nullptr;
+    }
+    case WM_MEASUREITEM: {
+        const auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+        return item && item->CtlType != ODT_MENU ? ::GetDlgItem(hWndParent, static_cast<int>(item->CtlID)) : nullptr;
+    }
+    case WM_COMPAREITEM:
+        return lParam ? reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam)->hwndItem : nullptr;
+    case WM_DELETEITEM:
+        return lParam ? reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->hwndItem : nullptr;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        return reinterpret_cast<HWND>(lParam);
+    default:
+        (void)wParam;
+        return nullptr;
+    }
+}
+
+} // namespace
+
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     if (message == WM_COMMAND) {
@@ -244,6 +281,11 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     }
     if (message == WM_NOTIFY)
         return OnNotify(wParam, lParam, pResult);
+    // The control that the message is about has the first chance at it.
+    if (const HWND control = ControlOfMessage(m_hWnd, message, wParam, lParam))
+        if (CWnd* pChild = MappedWindow(control); pChild && pChild != this)
+            if (pChild->OnChildNotify(message, wParam, lParam, pResult))
+                return TRUE;
     const MessageMapEntry* entry = FindEntry(message, 0, 0);
     if (!entry)
         return FALSE;
@@ -261,11 +303,18 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    const UINT code = message == WM_COMMAND ? HIWORD(wParam) : reinterpret_cast<const NMHDR*>(lParam)->code;
+    UINT code = 0;
+    if (message == WM_COMMAND)
+        code = HIWORD(wParam);
+    else if (message == WM_NOTIFY)
+        code = reinterpret_cast<const NMHDR*>(lParam)->code;
     const MessageMapEntry* entry = FindEntry(kReflectBase + message, code, 0);
     if (!entry)
         return FALSE;
     const LRESULT result = entry->thunk(this, wParam, lParam);
+    // A colour handler that gives no brush leaves the choice to the parent.
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC && !result)
+        return FALSE;
     if (pResult)
         *pResult = result;
     return TRUE;
@@ -509,4 +558,107 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
         y = std::max<int>(work.top, std::min<int>(y, work.bottom - mine.Height()));
     }
     ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+CWnd* CWnd::GetTopLevelParent() const
+{
+    HWND top = m_hWnd;
+    while (top && (::GetWindowLongA(top, GWL_STYLE) & WS_CHILD))
+        top = ::GetParent(top);
+    return FromHandle(top);
+}
+CWnd* CWnd::GetWindow(UINT nCmd) const
+{
+    return FromHandle(::GetWindow(m_hWnd, nCmd));
+}
+CWnd* CWnd::SetParent(CWnd* pWndNewParent)
+{
+    return FromHandle(::SetParent(m_hWnd, pWndNewParent ? pWndNewParent->m_hWnd : nullptr));
+}
+CWnd* CWnd::SetActiveWindow()
+{
+    return FromHandle(::SetActiveWindow(m_hWnd));
+}
+CWnd* CWnd::GetActiveWindow()
+{
+    return FromHandle(::GetActiveWindow());
+}
+CWnd* CWnd::SetCapture()
+{
+    return FromHandle(::SetCapture(m_hWnd));
+}
+CWnd* CWnd::GetCapture()
+{
+    return FromHandle(::GetCapture());
+}
+CDC* CWnd::GetDC()
+{
+    return CDC::FromHandle(::GetDC(m_hWnd));
+}
+CDC* CWnd::GetWindowDC()
+{
+    return CDC::FromHandle(::GetWindowDC(m_hWnd));
+}
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    if (!pDC || !pDC->m_hDC)
+        return 0;
+    const int released = ::ReleaseDC(m_hWnd, pDC->m_hDC);
+    pDC->m_hDC = pDC->m_hAttribDC = nullptr;
+    return released;
+}
+BOOL CWnd::SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw)
+{
+    lpScrollInfo->cbSize = sizeof(SCROLLINFO);
+    ::SetScrollInfo(m_hWnd, nBar, lpScrollInfo, bRedraw);
+    return TRUE;
+}
+BOOL CWnd::GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask) const
+{
+    lpScrollInfo->cbSize = sizeof(SCROLLINFO);
+    lpScrollInfo->fMask = nMask;
+    return ::GetScrollInfo(m_hWnd, nBar, lpScrollInfo);
+}
+int CWnd::GetScrollLimit(int nBar) const
+{
+    SCROLLINFO info = {};
+    if (!GetScrollInfo(nBar, &info, SIF_RANGE | SIF_PAGE))
+        return 0;
+    const int page = static_cast<int>(info.nPage);
+    return std::max(info.nMin, info.nMax - std::max(page - 1, 0));
+}
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep)
+{
+    for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        ::SendMessageA(child, message, wParam, lParam);
+        if (bDeep && ::GetTopWindow(child)) {
+            CWnd temporary;
+            temporary.m_hWnd = child;
+            temporary.SendMessageToDescendants(message, wParam, lParam, TRUE);
+            temporary.m_hWnd = nullptr;
+        }
+    }
+}
+CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const
+{
+    for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (::GetDlgCtrlID(child) == nID) {
+            CWnd* found = bOnlyPerm ? FromHandlePermanent(child) : FromHandle(child);
+            if (found)
+                return found;
+        }
+    }
+    for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CWnd temporary;
+        temporary.m_hWnd = child;
+        CWnd* found = temporary.GetDescendantWindow(nID, bOnlyPerm);
+        temporary.m_hWnd = nullptr;
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+void CWnd::WinHelp(DWORD_PTR dwData, UINT nCmd)
+{
+    AfxGetApp()->WinHelp(dwData, nCmd);
 }

@@ -31,6 +31,14 @@ public:
     BOOL GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) override;
 };
 
+// A system resource (a GDI object, a window, a device context) could not be made.
+class CLASSLIB_API CResourceException : public CException {
+    DECLARE_DYNAMIC(CResourceException)
+public:
+    CResourceException() = default;
+    BOOL GetErrorMessage(LPSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) override;
+};
+
 class CLASSLIB_API CArchiveException : public CException {
     DECLARE_DYNAMIC(CArchiveException)
 public:
@@ -87,5 +95,6 @@ public:
 
 [[noreturn]] CLASSLIB_API void AfxThrowMemoryException();
 [[noreturn]] CLASSLIB_API void AfxThrowNotSupportedException();
+[[noreturn]] CLASSLIB_API void AfxThrowResourceException();
 [[noreturn]] CLASSLIB_API void AfxThrowArchiveException(int cause, LPCSTR lpszArchiveName = nullptr);
 [[noreturn]] CLASSLIB_API void AfxThrowFileException(int cause, LONG lOsError = -1, LPCSTR lpszFileName = nullptr);

@@ -11,7 +11,10 @@
 #include <classlib/CRuntimeClass.h>
 #include <classlib/CString.h>
 #include <classlib/CTime.h>
+// The application object belongs to the window layer, which only the Windows build has.
+#if __has_include(<classlib/CWinApp.h>)
 #include <classlib/CWinApp.h>
+#endif
 #include <classlib/Collections.h>
 #include <classlib/Exceptions.h>
 #include <classlib/Export.h>

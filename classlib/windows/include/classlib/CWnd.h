@@ -11,6 +11,7 @@
 // Teardown is always: stop dispatch, unsubclass, destroy. Deleting an object whose window still exists
 // therefore destroys the window without running the object's handlers.
 #include <classlib/CCmdTarget.h>
+#include <classlib/CDC.h>
 #include <classlib/CString.h>
 
 class CLASSLIB_API CWnd : public CCmdTarget {
@@ -113,6 +114,80 @@ public:
     HFONT GetFont() const;
     HMENU GetSystemMenu(BOOL bRevert) const;
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
+    CWnd* GetTopLevelParent() const;
+    CWnd* GetWindow(UINT nCmd) const;
+    BOOL IsChild(const CWnd* pWnd) const { return pWnd && ::IsChild(m_hWnd, pWnd->m_hWnd); }
+    BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
+    BOOL IsZoomed() const { return ::IsZoomed(m_hWnd); }
+    void SetDlgCtrlID(int nID) { ::SetWindowLongPtrA(m_hWnd, GWLP_ID, nID); }
+    CWnd* SetParent(CWnd* pWndNewParent);
+    CWnd* SetActiveWindow();
+    static CWnd* GetActiveWindow();
+    BOOL SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
+    void BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
+    HMENU GetMenu() const { return ::GetMenu(m_hWnd); }
+    BOOL SetMenu(HMENU hMenu) { return ::SetMenu(m_hWnd, hMenu); }
+    void DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
+    void DragAcceptFiles(BOOL bAccept = TRUE) { ::DragAcceptFiles(m_hWnd, bAccept); }
+    void SetRedraw(BOOL bRedraw = TRUE) { SendMessage(WM_SETREDRAW, bRedraw); }
+    void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, lpRect, bErase); }
+    void InvalidateRgn(CRgn* pRgn, BOOL bErase = TRUE)
+    {
+        ::InvalidateRgn(m_hWnd, pRgn ? HRGN(*pRgn) : nullptr, bErase);
+    }
+    void ValidateRect(LPCRECT lpRect) { ::ValidateRect(m_hWnd, lpRect); }
+    BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE) { return ::GetUpdateRect(m_hWnd, lpRect, bErase); }
+    BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
+        UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE)
+    {
+        return ::RedrawWindow(m_hWnd, lpRectUpdate, prgnUpdate ? HRGN(*prgnUpdate) : nullptr, flags);
+    }
+    void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = nullptr, LPCRECT lpClipRect = nullptr)
+    {
+        ::ScrollWindow(m_hWnd, xAmount, yAmount, lpRect, lpClipRect);
+    }
+    // Device contexts of the window, to hand back with ReleaseDC (or use CClientDC).
+    CDC* GetDC();
+    CDC* GetWindowDC();
+    int ReleaseDC(CDC* pDC);
+    // The window's own scroll bars (nBar SB_HORZ or SB_VERT).
+    int GetScrollPos(int nBar) const { return ::GetScrollPos(m_hWnd, nBar); }
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE) { return ::SetScrollPos(m_hWnd, nBar, nPos, bRedraw); }
+    void GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const
+    {
+        ::GetScrollRange(m_hWnd, nBar, lpMinPos, lpMaxPos);
+    }
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE)
+    {
+        ::SetScrollRange(m_hWnd, nBar, nMinPos, nMaxPos, bRedraw);
+    }
+    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL) const;
+    int GetScrollLimit(int nBar) const;
+    void ShowScrollBar(UINT nBar, BOOL bShow = TRUE) { ::ShowScrollBar(m_hWnd, static_cast<int>(nBar), bShow); }
+    BOOL EnableScrollBarCtrl(int nBar, BOOL bEnable = TRUE)
+    {
+        return ::EnableScrollBar(m_hWnd, nBar, bEnable ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+    }
+    // Sends the message to every descendant (or only the children).
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE);
+    // The descendant with the control id, or null.
+    CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
+    BOOL OpenClipboard() { return ::OpenClipboard(m_hWnd); }
+    void MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const
+    {
+        ::MapWindowPoints(m_hWnd, pwndTo ? pwndTo->m_hWnd : nullptr, reinterpret_cast<LPPOINT>(lpRect), 2);
+    }
+    void MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const
+    {
+        ::MapWindowPoints(m_hWnd, pwndTo ? pwndTo->m_hWnd : nullptr, lpPoint, nCount);
+    }
+    static CWnd* WindowFromPoint(POINT point) { return FromHandle(::WindowFromPoint(point)); }
+    CWnd* ChildWindowFromPoint(POINT point) const { return FromHandle(::ChildWindowFromPoint(m_hWnd, point)); }
+    // Help for this window's context; the application's WinHelp by default.
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
 
 protected:
     WNDPROC* GetSuperWndProcAddr() { return &m_pfnSuper; }
@@ -138,6 +213,104 @@ struct WindowArgument {
     template<class T> operator T*() const { return static_cast<T*>(p); }
 };
 
+template<auto F, UINT nCtlColor> LRESULT OnCtlColor(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
+{
+    return reinterpret_cast<LRESULT>(
+        static_cast<HBRUSH>((Target<F>(t).*F)(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),
+            WindowArgument {CWnd::FromHandle(reinterpret_cast<HWND>(lParam))}, nCtlColor)));
+}
+template<auto F, UINT nCtlColor> LRESULT CtlColorReflect(CCmdTarget* t, WPARAM wParam, LPARAM)
+{
+    return reinterpret_cast<LRESULT>(
+        static_cast<HBRUSH>((Target<F>(t).*F)(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), nCtlColor)));
+}
+template<auto F, class S> LRESULT OnItem(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
+{
+    (Target<F>(t).*F)(static_cast<int>(wParam), reinterpret_cast<S*>(lParam));
+    return TRUE;
+}
+template<auto F> LRESULT OnCompareItem(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
+{
+    return (Target<F>(t).*F)(static_cast<int>(wParam), reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
+}
+template<auto F, class S> LRESULT ItemReflect(CCmdTarget* t, WPARAM, LPARAM lParam)
+{
+    (Target<F>(t).*F)(reinterpret_cast<S*>(lParam));
+    return TRUE;
+}
+template<auto F> LRESULT CompareItemReflect(CCmdTarget* t, WPARAM, LPARAM lParam)
+{
+    return (Target<F>(t).*F)(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
+}
+template<auto F> LRESULT ReturnsBool(CCmdTarget* t, WPARAM, LPARAM)
+{
+    return (Target<F>(t).*F)();
+}
+template<auto F> LRESULT OnWindowArgument(CCmdTarget* t, WPARAM wParam, LPARAM)
+{
+    (Target<F>(t).*F)(WindowArgument {CWnd::FromHandle(reinterpret_cast<HWND>(wParam))});
+    return 0;
+}
+template<auto F> LRESULT OnDropFiles(CCmdTarget* t, WPARAM wParam, LPARAM)
+{
+    (Target<F>(t).*F)(reinterpret_cast<HDROP>(wParam));
+    return 0;
+}
+template<auto F> LRESULT OnMouseActivate(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
+{
+    return (Target<F>(t).*F)(
+        WindowArgument {CWnd::FromHandle(reinterpret_cast<HWND>(wParam))}, LOWORD(lParam), HIWORD(lParam));
+}
+template<auto F> LRESULT OnSetCursor(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
+{
+    return (Target<F>(t).*F)(
+        WindowArgument {CWnd::FromHandle(reinterpret_cast<HWND>(wParam))}, LOWORD(lParam), HIWORD(lParam));
+}
+template<auto F> LRESULT OnActivateApp(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
+{
+    (Target<F>(t).*F)(static_cast<BOOL>(wParam), static_cast<DWORD>(lParam));
+    return 0;
+}
+template<auto F> LRESULT OnActivate(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
+{
+    (Target<F>(t).*F)(
+        LOWORD(wParam), WindowArgument {CWnd::FromHandle(reinterpret_cast<HWND>(lParam))}, HIWORD(wParam) != 0);
+    return 0;
+}
+template<auto F> LRESULT OnGetMinMaxInfo(CCmdTarget* t, WPARAM, LPARAM lParam)
+{
+    (Target<F>(t).*F)(reinterpret_cast<MINMAXINFO*>(lParam));
+    return 0;
+}
+template<auto F> LRESULT OnShowWindow(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
+{
+    (Target<F>(t).*F)(static_cast<BOOL>(wParam), static_cast<UINT>(lParam));
+    return 0;
+}
+template<auto F> LRESULT OnMove(CCmdTarget* t, WPARAM, LPARAM lParam)
+{
+    (Target<F>(t).*F)(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    return 0;
+}
+template<auto F> LRESULT OnContextMenu(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
+{
+    (Target<F>(t).*F)(WindowArgument {CWnd::FromHandle(reinterpret_cast<HWND>(wParam))}, CPoint(lParam));
+    return 0;
+}
+template<auto F> LRESULT OnEnable(CCmdTarget* t, WPARAM wParam, LPARAM)
+{
+    (Target<F>(t).*F)(static_cast<BOOL>(wParam));
+    return 0;
+}
+template<auto F> LRESULT OnDeviceChange(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
+{
+    return (Target<F>(t).*F)(static_cast<UINT>(wParam), static_cast<DWORD_PTR>(lParam));
+}
+template<auto F> LRESULT ReturnsUInt(CCmdTarget* t, WPARAM, LPARAM)
+{
+    return static_cast<LRESULT>((Target<F>(t).*F)());
+}
+
 template<auto F> LRESULT OnFocus(CCmdTarget* t, WPARAM wParam, LPARAM)
 {
     (Target<F>(t).*F)(WindowArgument {CWnd::FromHandle(reinterpret_cast<HWND>(wParam))});
@@ -152,3 +325,59 @@ template<auto F> LRESULT OnScroll(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
 }
 
 } // namespace classlib
+
+// Colour messages of the seven kinds, each handed with its CTLCOLOR_ code:
+//     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)     null: the system's colours
+#define CLASSLIB_ON_CTLCOLOR(thunk, base, fn)                                                                          \
+    {base + WM_CTLCOLORMSGBOX, 0, 0, 0xFFFF, &classlib::thunk<&ThisClass::fn, CTLCOLOR_MSGBOX>},                       \
+        {base + WM_CTLCOLOREDIT, 0, 0, 0xFFFF, &classlib::thunk<&ThisClass::fn, CTLCOLOR_EDIT>},                       \
+        {base + WM_CTLCOLORLISTBOX, 0, 0, 0xFFFF, &classlib::thunk<&ThisClass::fn, CTLCOLOR_LISTBOX>},                 \
+        {base + WM_CTLCOLORBTN, 0, 0, 0xFFFF, &classlib::thunk<&ThisClass::fn, CTLCOLOR_BTN>},                         \
+        {base + WM_CTLCOLORDLG, 0, 0, 0xFFFF, &classlib::thunk<&ThisClass::fn, CTLCOLOR_DLG>},                         \
+        {base + WM_CTLCOLORSCROLLBAR, 0, 0, 0xFFFF, &classlib::thunk<&ThisClass::fn, CTLCOLOR_SCROLLBAR>},             \
+        {base + WM_CTLCOLORSTATIC, 0, 0, 0xFFFF, &classlib::thunk<&ThisClass::fn, CTLCOLOR_STATIC>},
+#define ON_WM_CTLCOLOR() CLASSLIB_ON_CTLCOLOR(OnCtlColor, 0, OnCtlColor)
+// On the control itself: HBRUSH CtlColor(CDC* pDC, UINT nCtlColor); null lets the parent choose.
+#define ON_WM_CTLCOLOR_REFLECT() CLASSLIB_ON_CTLCOLOR(CtlColorReflect, classlib::kReflectBase, CtlColor)
+
+// Owner-draw messages: void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT), and alike. The control's own
+// DrawItem (and the _REFLECT entries) come first.
+#define ON_WM_DRAWITEM() {WM_DRAWITEM, 0, 0, 0, &classlib::OnItem<&ThisClass::OnDrawItem, DRAWITEMSTRUCT>},
+#define ON_WM_MEASUREITEM() {WM_MEASUREITEM, 0, 0, 0, &classlib::OnItem<&ThisClass::OnMeasureItem, MEASUREITEMSTRUCT>},
+#define ON_WM_DELETEITEM() {WM_DELETEITEM, 0, 0, 0, &classlib::OnItem<&ThisClass::OnDeleteItem, DELETEITEMSTRUCT>},
+#define ON_WM_COMPAREITEM() {WM_COMPAREITEM, 0, 0, 0, &classlib::OnCompareItem<&ThisClass::OnCompareItem>},
+#define ON_WM_DRAWITEM_REFLECT()                                                                                       \
+    {classlib::kReflectBase + WM_DRAWITEM, 0, 0, 0xFFFF, &classlib::ItemReflect<&ThisClass::DrawItem, DRAWITEMSTRUCT>},
+#define ON_WM_MEASUREITEM_REFLECT()                                                                                    \
+    {classlib::kReflectBase + WM_MEASUREITEM, 0, 0, 0xFFFF,                                                            \
+        &classlib::ItemReflect<&ThisClass::MeasureItem, MEASUREITEMSTRUCT>},
+#define ON_WM_DELETEITEM_REFLECT()                                                                                     \
+    {classlib::kReflectBase + WM_DELETEITEM, 0, 0, 0xFFFF,                                                             \
+        &classlib::ItemReflect<&ThisClass::DeleteItem, DELETEITEMSTRUCT>},
+#define ON_WM_COMPAREITEM_REFLECT()                                                                                    \
+    {classlib::kReflectBase + WM_COMPAREITEM, 0, 0, 0xFFFF, &classlib::CompareItemReflect<&ThisClass::CompareItem>},
+
+#define ON_WM_QUERYNEWPALETTE() CLASSLIB_ON(WM_QUERYNEWPALETTE, ReturnsBool, OnQueryNewPalette)
+#define ON_WM_PALETTECHANGED() CLASSLIB_ON(WM_PALETTECHANGED, OnWindowArgument, OnPaletteChanged)
+#define ON_WM_SYSCOLORCHANGE() CLASSLIB_ON(WM_SYSCOLORCHANGE, NoArguments, OnSysColorChange)
+#define ON_WM_DROPFILES() CLASSLIB_ON(WM_DROPFILES, OnDropFiles, OnDropFiles)
+#define ON_WM_DESTROYCLIPBOARD() CLASSLIB_ON(WM_DESTROYCLIPBOARD, NoArguments, OnDestroyClipboard)
+#define ON_WM_MOUSEACTIVATE() CLASSLIB_ON(WM_MOUSEACTIVATE, OnMouseActivate, OnMouseActivate)
+#define ON_WM_SETCURSOR() CLASSLIB_ON(WM_SETCURSOR, OnSetCursor, OnSetCursor)
+#define ON_WM_GETDLGCODE() CLASSLIB_ON(WM_GETDLGCODE, ReturnsUInt, OnGetDlgCode)
+#define ON_WM_CANCELMODE() CLASSLIB_ON(WM_CANCELMODE, NoArguments, OnCancelMode)
+#define ON_WM_ACTIVATEAPP() CLASSLIB_ON(WM_ACTIVATEAPP, OnActivateApp, OnActivateApp)
+#define ON_WM_ACTIVATE() CLASSLIB_ON(WM_ACTIVATE, OnActivate, OnActivate)
+#define ON_WM_GETMINMAXINFO() CLASSLIB_ON(WM_GETMINMAXINFO, OnGetMinMaxInfo, OnGetMinMaxInfo)
+#define ON_WM_SHOWWINDOW() CLASSLIB_ON(WM_SHOWWINDOW, OnShowWindow, OnShowWindow)
+#define ON_WM_MOVE() CLASSLIB_ON(WM_MOVE, OnMove, OnMove)
+#define ON_WM_CONTEXTMENU() CLASSLIB_ON(WM_CONTEXTMENU, OnContextMenu, OnContextMenu)
+#define ON_WM_ENABLE() CLASSLIB_ON(WM_ENABLE, OnEnable, OnEnable)
+#define ON_WM_DEVICECHANGE() CLASSLIB_ON(WM_DEVICECHANGE, OnDeviceChange, OnDeviceChange)
+#define ON_WM_SYSKEYDOWN() CLASSLIB_ON(WM_SYSKEYDOWN, OnKey, OnSysKeyDown)
+#define ON_WM_SYSKEYUP() CLASSLIB_ON(WM_SYSKEYUP, OnKey, OnSysKeyUp)
+#define ON_WM_SYSCHAR() CLASSLIB_ON(WM_SYSCHAR, OnKey, OnSysChar)
+#define ON_WM_RBUTTONDBLCLK() CLASSLIB_ON(WM_RBUTTONDBLCLK, OnMouse, OnRButtonDblClk)
+#define ON_WM_NCLBUTTONDOWN() CLASSLIB_ON(WM_NCLBUTTONDOWN, OnMouse, OnNcLButtonDown)
+// A message registered at run time: LRESULT fn(WPARAM, LPARAM).
+#define ON_REGISTERED_MESSAGE(variable, fn) {UINT(variable), 0, 0, 0, &classlib::Message<&ThisClass::fn>},

@@ -2,13 +2,14 @@
 #include <classlib/Win32Handles.h>
 
 #include "ResourceChainInternal.h"
+#include "WindowMap.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-IMPLEMENT_DYNAMIC(CWinApp, CObject)
+IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 namespace {
 
@@ -38,6 +39,19 @@ std::string ExeBaseName()
     if (dot != std::string::npos)
         name.erase(dot);
     return name;
+}
+
+// The help file beside the program: C:\Suite\gemelon.exe gives C:\Suite\gemelon.HLP.
+std::string HelpFilePath()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string name = path;
+    const size_t dot = name.rfind('.');
+    const size_t slash = name.find_last_of("\\/:");
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        name.erase(dot);
+    return name + ".HLP";
 }
 
 std::string SectionKeyPath(const CWinApp& app, LPCSTR lpszSection)
@@ -78,6 +92,9 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
     m_pszAppName = Copy(lpszAppName ? lpszAppName : exe.c_str());
     m_pszProfileName = Copy((exe + ".INI").c_str());
     m_hInstance = GetModuleHandleA(nullptr);
+    m_pszHelpFilePath = Copy(HelpFilePath().c_str());
+    m_bAutoDelete = FALSE;
+    m_nThreadID = ::GetCurrentThreadId();
     CWinApp* none = nullptr;
     g_application.compare_exchange_strong(none, this);
 }
@@ -91,7 +108,7 @@ CWinApp::~CWinApp()
 {
     CWinApp* self = this;
     g_application.compare_exchange_strong(self, nullptr);
-    for (LPCSTR* member : {&m_pszAppName, &m_pszRegistryKey, &m_pszProfileName, &m_pszExeName})
+    for (LPCSTR* member : {&m_pszAppName, &m_pszRegistryKey, &m_pszProfileName, &m_pszExeName, &m_pszHelpFilePath})
         Replace(*member, nullptr);
 }
 
@@ -203,4 +220,69 @@ LPCSTR AfxGetAppName()
 {
     const CWinApp* app = g_application.load();
     return app ? app->m_pszAppName : nullptr;
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+int CWinApp::Run()
+{
+    // A program that made no main window has nothing to wait for.
+    if (!m_pMainWnd)
+        ::PostQuitMessage(0);
+    return CWinThread::Run();
+}
+
+int CWinApp::ExitInstance()
+{
+    return static_cast<int>(m_msgCur.wParam);
+}
+
+BOOL CWinApp::OnIdle(LONG lCount)
+{
+    if (lCount <= 0) {
+        if (m_pMainWnd && m_pMainWnd->m_hWnd) {
+            m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+            m_pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
+        }
+        CWinThread::OnIdle(lCount);
+        return TRUE;
+    }
+    return CWinThread::OnIdle(lCount);
+}
+
+void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
+{
+    const HWND owner = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    ::WinHelpA(owner, m_pszHelpFilePath, nCmd, dwData);
+}
+
+int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow)
+{
+    CWinApp* app = g_application.load();
+    if (!app)
+        return -1;
+    app->m_hInstance = hInstance;
+    app->m_hPrevInstance = hPrevInstance;
+    app->m_lpCmdLine = lpCmdLine;
+    app->m_nCmdShow = nCmdShow;
+    app->m_nThreadID = ::GetCurrentThreadId();
+    // Nothing may leave the program's start by exception: it is shown, and the program ends through
+    // ExitInstance as after a refused start.
+    try {
+        if (app->InitInstance())
+            return app->Run();
+    } catch (...) {
+        classlib::ReportHandlerException();
+    }
+    try {
+        if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
+            app->m_pMainWnd->DestroyWindow();
+        return app->ExitInstance();
+    } catch (...) {
+        classlib::ReportHandlerException();
+        return -1;
+    }
 }

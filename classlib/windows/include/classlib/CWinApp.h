@@ -1,19 +1,46 @@
 #pragma once
-// The application object: one per program, made as a global of the program. The core holds its name,
-// its instance and its profile: settings under HKEY_CURRENT_USER\Software\<registry key>\<profile
-// name>\<section> once SetRegistryKey was called, else in the private profile file <profile name>.
+// The application object: one per program, made as a global of the program, and the object of the
+// program's main thread. It holds the program's name, instance, command line and profile: settings
+// under HKEY_CURRENT_USER\Software\<registry key>\<profile name>\<section> once SetRegistryKey was
+// called, else in the private profile file <profile name>.
+//
+// A program links the library's start (the classlib_main target), which runs
+//     InitInstance(); then Run() when it succeeded; ExitInstance() in either case
+// and returns ExitInstance's code as the program's. Run ends at WM_QUIT; without a main window after
+// InitInstance the program ends at once.
+//
 // AfxGetApp() is never null: without an application object (a library loaded by a program of other
 // people, a test) it answers with an object whose profile reads give their defaults and whose
 // profile writes do nothing and return FALSE.
 #include <classlib/CObject.h>
 #include <classlib/CString.h>
+#include <classlib/CWinThread.h>
 
-class CLASSLIB_API CWinApp : public CObject {
+class CLASSLIB_API CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
 public:
     // The first application object made becomes the program's.
     explicit CWinApp(LPCSTR lpszAppName = nullptr);
     ~CWinApp() override;
+
+    BOOL InitInstance() override;
+    int Run() override;
+    int ExitInstance() override;
+    // At the first idle call after messages, the main window and its descendants are sent
+    // WM_IDLEUPDATECMDUI (0x0363) so that bars and panes bring their commands up to date.
+    BOOL OnIdle(LONG lCount) override;
+    // Opens the help file m_pszHelpFilePath for the main window.
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+    // Three-dimensional controls are the system's own look: nothing to do.
+    BOOL Enable3dControls() { return TRUE; }
+    BOOL Enable3dControlsStatic() { return TRUE; }
+
+    HINSTANCE m_hPrevInstance = nullptr;
+    // The command line after the program's name, and how the main window is to be shown first.
+    LPSTR m_lpCmdLine = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
+    // Heap copy (malloc) like the names below: <exe folder>\<exe name>.HLP by default.
+    LPCSTR m_pszHelpFilePath = nullptr;
 
     // Moves the profile to the registry, under Software\<lpszRegistryKey>\<application name>.
     void SetRegistryKey(LPCSTR lpszRegistryKey);
@@ -60,3 +87,7 @@ private:
 
 CLASSLIB_API CWinApp* AfxGetApp();
 CLASSLIB_API LPCSTR AfxGetAppName();
+// The program's start, called by the library's WinMain; see CWinApp.
+CLASSLIB_API int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
+// The private message that asks windows to bring their command states up to date.
+constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;

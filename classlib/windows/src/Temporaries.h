@@ -1,0 +1,7 @@
+#pragma once
+// The thread's temporary objects that wrap handles owned by others, ended at idle time.
+namespace classlib {
+
+void DeleteTemporaryDCs();
+
+} // namespace classlib
