@@ -106,6 +106,8 @@ public:
     Output& operator=(const Output&) = delete;
 
     bool Ready() const { return m_stream != nullptr; }
+    // The stream the bytes reach: the client's or the writer's own file.
+    tStreamAble* Stream() const { return m_stream; }
 
     void Bytes(const void* data, std::size_t count)
     {

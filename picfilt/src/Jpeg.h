@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "JpegAdapter.h"
 #include "picfilt/Image.h"
 
 namespace picfilt::jpeg {
@@ -56,34 +57,18 @@ struct DecodeOptions {
     const JpegParams* bare = nullptr;
 };
 
-// Encodes a 24-bit image (any flags; rows are taken as B, G, R through the shared row helper).
-// 0, or a negative codec code. quality 2..255 and type 1..6 are the caller's to check.
+// Encodes a 24-bit image (any flags; rows are taken as B, G, R through the shared row helper) as one
+// job of the codec, in full-width bands of one MCU row. 0, or a negative codec code. quality 2..255
+// and type 1..6 are the caller's to check.
 int Encode(const Image& image, int quality, int type, ByteSink& sink);
 int Encode(const Image& image, int quality, const EncodeOptions& options, ByteSink& sink);
 
-// What the probe found: 0 when the file is neither JFIF with a baseline frame nor TIFF/JPEG.
-struct JpegInfo {
-    int format = 0; // 10 JFIF, 11 TIFF
-    int width = 0, height = 0, bits = 0;
-};
+// What the probe finds in the file (which it leaves at its start).
 JpegInfo Probe(std::FILE* file);
 
 // Decodes the file into an image already made with the probe's size: B, G, R rows at 24 bits, grey
 // levels at 8. 0, or -12 when data ends early, -1 without memory, another negative code for a
 // stream that is malformed or not supported.
 int Decode(std::FILE* file, bool tiff, Image& image, const DecodeOptions& options = DecodeOptions());
-
-// One job at a time in the process; a second start is refused.
-class Job {
-public:
-    Job();
-    ~Job();
-    Job(const Job&) = delete;
-    Job& operator=(const Job&) = delete;
-    bool Running() const { return m_owner; }
-
-private:
-    bool m_owner;
-};
 
 } // namespace picfilt::jpeg

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Jpeg.h"
+#include "JpegCache.h"
 #include "JpegJob.h"
 #include "JpegSource.h"
 #include "JpegTables.h"
@@ -115,15 +116,19 @@ inline int ChromaIndex(std::int16_t s)
 
 class Decoder {
 public:
-    Decoder(int handle, const DecodeOptions& options)
-        : m_source(handle)
-        , m_options(options)
+    explicit Decoder(const JpegParams& params)
+        : m_source(params.readSource, params.context)
+        , m_params(params)
     {
     }
     int ReadJfif();
     int ReadBare(const JpegParams& frame);
     int ReadTiff();
-    int DecodeInto(Image& image);
+    // The record as the stream completed it, and the band plan of the job.
+    void Complete(JpegParams& params) const;
+    const BandPlan& Plan() const { return m_plan; }
+    BandPlan& Plan() { return m_plan; }
+    int DecodeBand(BYTE* const* rows, const BandRect& band);
 
 private:
     int ReadSegmentLength(int& length);
@@ -146,13 +151,32 @@ private:
     int ReadIfd(int entries, TiffIfd& ifd);
     int ReadTiffTables(const TiffIfd& ifd);
     int ReadTiffTable(std::uint32_t offset, BYTE* table, int most, bool dc);
-    int DecodeTile(Image& image, int left, int top, int right, int bottom);
+    struct TileReader;
+    int EnterTile(int tx, int ty);
+    int DecodeMcu(TileReader& tile, std::int16_t (*samples)[64]);
     void ConvertMcu(std::int16_t (*samples)[64], BYTE* const* rows, int w, int h) const;
-    int DecodeBlock(BitReader& bits, Component& c, std::int16_t* samples);
+    void StoreMcu(std::int16_t (*samples)[64], BYTE* const* rows, const BandRect& band, int mx, int my,
+        const BandRect& keep) const;
+    int DecodeBlock(BitReader& bits, int index, int& previous, std::int16_t* samples);
     int DecodeSymbol(BitReader& bits, const HuffmanDecoder& table);
 
     Source m_source;
-    DecodeOptions m_options;
+    JpegParams m_params;
+    BandPlan m_plan;
+    int m_outChannels = 3; // 3 B, G, R bytes, 1 grey
+    // A TIFF tile's reading state, kept while the walk is in another tile of the row.
+    struct TileReader {
+        explicit TileReader(Source& source)
+            : bits(source)
+        {
+        }
+        BitReader bits;
+        int previous[3] = {};
+        long mcus = 0, position = 0, end = -1;
+    };
+    GlobalBuffer m_readers; // one a tile across
+    int m_activeTile = -1;
+    long m_tileMcus = 0;
     int m_width = 0, m_height = 0, m_count = 0;
     Component m_components[3];
     int m_restart = 0;
@@ -167,13 +191,12 @@ private:
     // TIFF and bare streams: the tables of each component, kept as such.
     BYTE m_componentDc[3][16 + 256] = {}, m_componentAc[3][16 + 256] = {};
     int m_tileW = 0, m_tileH = 0;
-    GlobalBuffer m_tileOffsets, m_tileCounts;
-    std::uint32_t m_tiles = 0;
-    // Installed forms.
-    std::int16_t m_dequant[3][128] = {};
-    HuffmanDecoder* m_dcForm[3] = {};
-    HuffmanDecoder* m_acForm[3] = {};
-    GlobalBuffer m_forms;
+    std::uint32_t m_tiles = 0; // TIFF: the tile arrays are the job's
+
+    // Installed forms, in the table cache.
+    const std::int16_t* m_dequant[3] = {};
+    const HuffmanDecoder* m_dcForm[3] = {};
+    const HuffmanDecoder* m_acForm[3] = {};
     ChromaTables m_chroma;
 };
 
@@ -189,7 +212,7 @@ int Decoder::ReadSegmentLength(int& length)
 // An APPn or COM payload: to the hook in pieces when one is set, else skipped.
 int Decoder::PassSegment(int marker, int length)
 {
-    if (!m_options.markerHook)
+    if (!m_params.markerHook)
         return m_source.Skip(length) ? 0 : kShortData;
     BYTE piece[1024];
     while (length > 0) {
@@ -200,7 +223,7 @@ int Decoder::PassSegment(int marker, int length)
                 return kShortData;
             piece[i] = BYTE(b);
         }
-        m_options.markerHook(m_options.hookContext, marker, piece, unsigned(n));
+        m_params.markerHook(m_params.hookContext, marker, piece, unsigned(n));
         length -= n;
     }
     return 0;
@@ -328,7 +351,7 @@ int Decoder::ReadSof(int length)
 int Decoder::ReadNumber(int marker, int length)
 {
     if (length != 4)
-        return kBadStream;
+        return kBadLength;
     int hi = m_source.Byte(), lo = m_source.Byte();
     if (lo < 0)
         return kShortData;
@@ -342,8 +365,10 @@ int Decoder::ReadSos(int length)
     int n = m_source.Byte();
     if (n < 0)
         return kShortData;
-    if (!m_frame || n != m_count || length != 6 + 2 * n)
+    if (!m_frame || n != m_count || length - 2 >= 13)
         return kBadStream;
+    if (length != 6 + 2 * n)
+        return kBadLength;
     for (int c = 0; c < n; ++c) {
         m_source.Byte();
         int tables = m_source.Byte();
@@ -361,8 +386,6 @@ int Decoder::ReadSos(int length)
 // as a comment).
 int Decoder::ReadJfif()
 {
-    if (!m_source.Ready())
-        return kNoMemory;
     int b0 = m_source.Byte(), b1 = m_source.Byte();
     if (b1 < 0)
         return kShortData;
@@ -406,17 +429,17 @@ int Decoder::ReadJfif()
 }
 
 // The checks of a decompression start, on the record that the stream's headers filled: sampling,
-// the output format (B, G, R or grey bytes in full-width bands of one MCU row), size, tiles and
-// every component's tables.
+// the caller's output format, size, tiles, the band plan and every component's tables.
 int Decoder::CheckJob()
 {
-    JpegParams params;
-    JpgDefaultParams(&params);
+    JpegParams params = m_params;
     params.width = std::uint16_t(m_width);
     params.height = std::uint16_t(m_height);
     if (m_tiff) {
         params.tileWidth = std::uint16_t(m_tileW);
         params.tileHeight = std::uint16_t(m_tileH);
+    } else {
+        params.tileWidth = params.tileHeight = 65535; // one tile
     }
     params.restartInterval = std::uint16_t(m_restart);
     params.container = std::uint16_t(m_tiff ? 2 : m_bare ? 0 : 1);
@@ -434,17 +457,50 @@ int Decoder::CheckJob()
         params.dcTables[c] = dc ? (own ? m_componentDc[c] : m_dc[k.td]) : nullptr;
         params.acTables[c] = ac ? (own ? m_componentAc[c] : m_ac[k.ta]) : nullptr;
     }
-    const int bytesPerPixel = m_count == 3 ? 3 : 1;
-    params.pixelClass = m_count == 3 ? 0 : 1;
-    if (m_count == 1)
-        params.sampleBits[1] = params.sampleBits[2] = 0;
-    params.bandBytes = std::uint32_t(m_width) * std::uint32_t(bytesPerPixel) * 8 * std::uint32_t(m_components[0].v);
-    params.readSource = Source::Read;
-    params.context = &m_source;
-    return CheckStart(params, false, false);
+    // Unless the caller asks for a band size: full-width bands of one MCU row.
+    if (params.bandWidth == 0 && params.bandHeight == 0) {
+        params.bandWidth = params.width;
+        params.bandHeight = std::uint16_t(8 * (m_count == 1 ? 1 : m_components[0].v));
+    }
+    int r = CheckStart(params, false, false, nullptr, nullptr, &m_plan);
+    if (r < 0)
+        return r;
+    // Rows of B, G, R bytes or of grey bytes; the other formats have no conversion here.
+    if (!((params.pixelClass == 0 && params.samplePad[2] == 0) || params.pixelClass == 1))
+        return kBadFormat;
+    m_outChannels = params.pixelClass == 0 ? 3 : 1;
+    m_params = params;
+    return 0;
 }
 
-// Builds the installed forms and checks what the frame asks against the configurations decoded.
+void Decoder::Complete(JpegParams& p) const
+{
+    const JpegParams& q = m_params;
+    p.width = q.width;
+    p.height = q.height;
+    p.tileWidth = q.tileWidth;
+    p.tileHeight = q.tileHeight;
+    p.restartInterval = q.restartInterval;
+    p.layout = q.layout;
+    for (int c = 0; c < 4; ++c) {
+        p.hSamp[c] = q.hSamp[c];
+        p.vSamp[c] = q.vSamp[c];
+    }
+    p.densityUnits = q.densityUnits;
+    p.xDensity = q.xDensity;
+    p.yDensity = q.yDensity;
+    p.tileCount = std::uint16_t(m_plan.tilesAcross * m_plan.tilesDown);
+    p.tileOffsets = TileOffsets();
+    p.tileByteCounts = TileByteCounts();
+    p.bandWidth = std::uint16_t(m_plan.bandWidth);
+    p.bandHeight = std::uint16_t(m_plan.bandHeight);
+    p.bandBytes = std::uint32_t((std::uint64_t(m_plan.bandWidth < m_plan.width ? m_plan.bandWidth : m_plan.width)
+                                    * std::uint64_t(m_outChannels))
+        * std::uint64_t(m_plan.bandHeight));
+}
+
+// Installs the tables through the cache and checks what the frame asks against the
+// configurations decoded.
 int Decoder::Bind()
 {
     if (m_width == 0 || m_height == 0)
@@ -455,21 +511,33 @@ int Decoder::Bind()
     int refused = CheckJob();
     if (refused < 0)
         return refused;
-    if (!m_forms.Allocate(sizeof(HuffmanDecoder) * 2 * std::size_t(m_count)))
-        return kNoMemory;
-    auto* forms = m_forms.As<HuffmanDecoder>();
+    const void* forms[3][3] = {};
+    int r;
+    if ((r = InstallTables(kQuantKind, m_params.quantTables, m_count, false, forms[0])) < 0
+        || (r = InstallTables(kDcKind, m_params.dcTables, m_count, false, forms[1])) < 0
+        || (r = InstallTables(kAcKind, m_params.acTables, m_count, false, forms[2])) < 0)
+        return r;
     for (int c = 0; c < m_count; ++c) {
-        Component& k = m_components[c];
-        const bool own = m_tiff || m_bare;
-        DecoderQuant(own ? m_quant[c] : m_quant[k.tq], m_dequant[c]);
-        const BYTE* dc = own ? m_componentDc[c] : m_dc[k.td];
-        const BYTE* ac = own ? m_componentAc[c] : m_ac[k.ta];
-        if (!BuildDecoder(dc, forms[2 * c]) || !BuildDecoder(ac, forms[2 * c + 1]))
-            return kBadStream;
-        m_dcForm[c] = &forms[2 * c];
-        m_acForm[c] = &forms[2 * c + 1];
+        m_dequant[c] = static_cast<const std::int16_t*>(forms[0][c]);
+        m_dcForm[c] = static_cast<const HuffmanDecoder*>(forms[1][c]);
+        m_acForm[c] = static_cast<const HuffmanDecoder*>(forms[2][c]);
     }
     BuildChroma(m_chroma);
+    // The tiles: one for a JFIF or bare stream, the IFD's for TIFF.
+    const std::uint32_t tiles = std::uint32_t(m_plan.tilesAcross) * std::uint32_t(m_plan.tilesDown);
+    if (m_tiff ? tiles != m_tiles : false)
+        return kBadStream;
+    if (!m_tiff) {
+        if (!AllocateTileArrays(1))
+            return kNoMemory;
+        TileOffsets()[0] = std::uint32_t(m_source.Position());
+        TileByteCounts()[0] = 0;
+    }
+    m_tileMcus = long(m_plan.tileWidth / m_plan.mcuWidth) * (m_plan.tileHeight / m_plan.mcuHeight);
+    if (!m_readers.Allocate(sizeof(TileReader) * std::size_t(m_plan.tilesAcross)))
+        return kNoMemory;
+    for (int t = 0; t < m_plan.tilesAcross; ++t)
+        new (&m_readers.As<TileReader>()[t]) TileReader(m_source);
     return 0;
 }
 
@@ -607,8 +675,8 @@ int Decoder::ReadTiffTables(const TiffIfd& ifd)
         return 0;
     };
     int r;
-    if ((r = readLongs(values[13], m_tiles, m_tileOffsets.As<std::uint32_t>())) < 0
-        || (r = readLongs(values[14], m_tiles, m_tileCounts.As<std::uint32_t>())) < 0)
+    if ((r = readLongs(values[13], m_tiles, TileOffsets())) < 0
+        || (r = readLongs(values[14], m_tiles, TileByteCounts())) < 0)
         return r;
     std::uint32_t offsets[3];
     if ((r = readLongs(values[17], 3, offsets)) < 0)
@@ -652,8 +720,6 @@ int Decoder::ReadTiffTables(const TiffIfd& ifd)
 // the restart interval and each component's tables; a null table is the layout's Annex K one.
 int Decoder::ReadBare(const JpegParams& frame)
 {
-    if (!m_source.Ready())
-        return kNoMemory;
     m_bare = true;
     m_width = frame.width;
     m_height = frame.height;
@@ -686,8 +752,6 @@ int Decoder::ReadBare(const JpegParams& frame)
 // fixed order with their types and counts, then the tables they point at.
 int Decoder::ReadTiff()
 {
-    if (!m_source.Ready())
-        return kNoMemory;
     m_tiff = true;
     BYTE head[12];
     for (BYTE& b : head) {
@@ -732,7 +796,7 @@ int Decoder::ReadTiff()
     if (m_tileW < m_width && m_tileH < m_height && m_tileH % 8 != 0)
         return kBadStream;
     m_tiles = counts[13];
-    if (!m_tileOffsets.Allocate(4 * std::size_t(m_tiles)) || !m_tileCounts.Allocate(4 * std::size_t(m_tiles)))
+    if (!AllocateTileArrays(m_tiles))
         return kNoMemory;
     if ((r = ReadTiffTables(ifd)) < 0)
         return r;
@@ -762,19 +826,18 @@ inline int Extend(int value, int size)
     return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
 }
 
-int Decoder::DecodeBlock(BitReader& bits, Component& k, std::int16_t* samples)
+int Decoder::DecodeBlock(BitReader& bits, int index, int& previous, std::int16_t* samples)
 {
-    int index = int(&k - m_components);
     const std::int16_t* form = m_dequant[index];
     std::int16_t block[64] = {};
     int size = DecodeSymbol(bits, *m_dcForm[index]);
     if (size < 0 || size > 11)
         return kBadStream;
     int diff = size ? Extend(bits.Bits(size), size) : 0;
-    k.previous = S16(k.previous + diff);
+    previous = S16(previous + diff);
     // ((c << shift) x D + 16384) >> 15, on 16-bit operands.
     auto dequant = [form](int c, int n) { return S16(Round(S16(c * (1 << form[64 + n])) * form[n])); };
-    block[0] = dequant(k.previous, 0);
+    block[0] = dequant(previous, 0);
     for (int j = 1; j < 64; ++j) {
         int symbol = DecodeSymbol(bits, *m_acForm[index]);
         if (symbol < 0)
@@ -798,7 +861,8 @@ int Decoder::DecodeBlock(BitReader& bits, Component& k, std::int16_t* samples)
 }
 
 // Colour output of one decoded MCU: rows[py] + 3 px (or + px for grey) receives pixel (px, py) for
-// the w x h pixels asked.
+// the w x h pixels asked. A grey stream into B, G, R rows gives the level thrice; a colour stream
+// into grey rows gives its luminance.
 void Decoder::ConvertMcu(std::int16_t (*samples)[64], BYTE* const* rows, int w, int h) const
 {
     const Component& y = m_components[0];
@@ -811,9 +875,14 @@ void Decoder::ConvertMcu(std::int16_t (*samples)[64], BYTE* const* rows, int w, 
         BYTE* row = rows[py];
         std::int16_t(*yBlocks)[64] = samples + (py >> 3) * y.h;
         const int yOffset = (py & 7) * 8;
-        if (m_count == 1) {
-            for (int px = 0; px < w; ++px)
-                row[px] = BYTE((2 * Level(yBlocks[px >> 3][yOffset + (px & 7)])) >> 8);
+        if (m_count == 1 || m_outChannels == 1) {
+            if (m_outChannels == 1) {
+                for (int px = 0; px < w; ++px)
+                    row[px] = BYTE((2 * Level(yBlocks[px >> 3][yOffset + (px & 7)])) >> 8);
+            } else {
+                for (int px = 0; px < w; ++px, row += 3)
+                    row[0] = row[1] = row[2] = BYTE((2 * Level(yBlocks[px >> 3][yOffset + (px & 7)])) >> 8);
+            }
             continue;
         }
         const std::int16_t* cbRow = samples[blocksY] + (py / y.v) * 8;
@@ -828,103 +897,196 @@ void Decoder::ConvertMcu(std::int16_t (*samples)[64], BYTE* const* rows, int w, 
     }
 }
 
-// Decodes one entropy-coded segment covering [left, right) x [top, bottom) of the image. An MCU
-// wholly inside goes straight into the image's rows; one at the right or bottom edge goes through a
-// scratch MCU, of which only the visible part is copied. Nothing is written past the image.
-int Decoder::DecodeTile(Image& image, int left, int top, int right, int bottom)
+// Makes tile (tx, ty) the one the bits come from: the tile left is kept where it stands, and a
+// tile entered for the first time starts at its offset, its bytes limited to its count.
+int Decoder::EnterTile(int tx, int ty)
 {
-    const Component& y = m_components[0];
-    const int mcuW = 8 * y.h, mcuH = 8 * y.v;
-    const int mcusAcross = (right - left + mcuW - 1) / mcuW;
-    const int channels = m_count == 3 ? 3 : 1;
-    // Pixels outside the image or the asked region are decoded but not stored.
-    const int lastX = right < image.width ? right : image.width;
-    const int lastY = bottom < image.height ? bottom : image.height;
-    const int regionX0 = m_options.regionLeft, regionY0 = m_options.regionTop;
-    const int regionX1 = m_options.regionRight + 1, regionY1 = m_options.regionBottom + 1;
-    BitReader bits(m_source);
-    for (Component& c : m_components)
-        c.previous = 0;
-    std::int16_t samples[6][64];
-    BYTE scratch[16][32 * 3];
-    BYTE* rows[16];
-    const int blocksY = y.h * y.v;
-    long mcu = 0;
-    for (int y0 = top; y0 < bottom; y0 += mcuH) {
-        for (int mx = 0; mx < mcusAcross; ++mx, ++mcu) {
-            if (m_restart && mcu > 0 && mcu % m_restart == 0) {
-                if (!bits.Restart())
-                    return kBadStream;
-                for (Component& c : m_components)
-                    c.previous = 0;
-            }
-            for (int b = 0; b < blocksY; ++b) {
-                int r = DecodeBlock(bits, m_components[0], samples[b]);
-                if (r < 0)
-                    return r;
-            }
-            if (channels == 3)
-                for (int c = 1; c < 3; ++c) {
-                    int r = DecodeBlock(bits, m_components[c], samples[blocksY + c - 1]);
-                    if (r < 0)
-                        return r;
-                }
-            int x0 = left + mx * mcuW;
-            int from = x0 > regionX0 ? x0 : regionX0, to = x0 + mcuW < lastX ? x0 + mcuW : lastX;
-            int top0 = y0 > regionY0 ? y0 : regionY0, end = y0 + mcuH < lastY ? y0 + mcuH : lastY;
-            to = to < regionX1 ? to : regionX1;
-            end = end < regionY1 ? end : regionY1;
-            if (to <= from || end <= top0)
-                continue;
-            if (from == x0 && top0 == y0 && to - x0 == mcuW && end - y0 == mcuH) {
-                for (int r = 0; r < mcuH; ++r)
-                    rows[r] = image.GetRow(WORD(y0 + r)) + std::size_t(x0) * channels;
-                ConvertMcu(samples, rows, mcuW, mcuH);
-                continue;
-            }
-            for (int r = 0; r < mcuH; ++r)
-                rows[r] = scratch[r];
-            ConvertMcu(samples, rows, mcuW, mcuH);
-            for (int r = top0; r < end; ++r)
-                std::memcpy(image.GetRow(WORD(r)) + std::size_t(from) * channels,
-                    scratch[r - y0] + std::size_t(from - x0) * channels, std::size_t(to - from) * channels);
-        }
+    TileReader* readers = m_readers.As<TileReader>();
+    const int index = ty * m_plan.tilesAcross + tx;
+    if (m_activeTile == index)
+        return 0;
+    if (m_activeTile >= 0)
+        readers[m_activeTile % m_plan.tilesAcross].position = m_source.Position();
+    m_activeTile = index;
+    if (!m_tiff)
+        return 0; // one tile, read on from the scan's start
+    TileReader& tile = readers[tx];
+    if (tile.mcus == 0) {
+        tile.position = long(TileOffsets()[index]);
+        tile.end = long(TileOffsets()[index]) + long(TileByteCounts()[index]);
+        new (&tile.bits) BitReader(m_source);
+        for (int& previous : tile.previous)
+            previous = 0;
     }
+    m_source.Limit(-1);
+    if (!m_source.Seek(tile.position))
+        return kShortData;
+    m_source.Limit(tile.end);
     return 0;
 }
 
-int Decoder::DecodeInto(Image& image)
+int Decoder::DecodeMcu(TileReader& tile, std::int16_t (*samples)[64])
 {
-    if (m_width != image.width || m_height != image.height || (m_count == 3 ? 24 : 8) != image.bits)
-        return kBadStream;
-    if (!m_tiff)
-        return DecodeTile(image, 0, 0, m_width, m_height);
-    // Tiles across, then down; each is one entropy-coded segment of its own.
-    const int mcuW = 8 * m_components[0].h, mcuH = 8 * m_components[0].v;
-    int tw = m_tileW >= m_width ? (m_width + mcuW - 1) / mcuW * mcuW : m_tileW;
-    int th = m_tileH >= m_height ? (m_height + mcuH - 1) / mcuH * mcuH : m_tileH;
-    if (tw == 0 || th == 0 || tw % mcuW || th % mcuH)
-        return kBadStream;
-    std::uint32_t across = std::uint32_t((m_width + tw - 1) / tw), down = std::uint32_t((m_height + th - 1) / th);
-    if (std::uint64_t(across) * down != m_tiles)
-        return kBadStream;
-    for (std::uint32_t t = 0; t < m_tiles; ++t) {
-        int left = int(t % across) * tw, top = int(t / across) * th;
-        std::uint32_t offset = m_tileOffsets.As<std::uint32_t>()[t], count = m_tileCounts.As<std::uint32_t>()[t];
-        if (!m_source.Seek(long(offset)))
-            return kShortData;
-        m_source.Limit(long(offset) + long(count));
-        int right = left + tw < m_width ? left + tw : m_width;
-        int bottom = top + th < m_height ? top + th : m_height;
-        int r = DecodeTile(image, left, top, right, bottom);
-        m_source.Limit(-1);
+    if (m_restart && tile.mcus > 0 && tile.mcus % m_restart == 0) {
+        if (!tile.bits.Restart())
+            return kBadStream;
+        for (int& previous : tile.previous)
+            previous = 0;
+    }
+    const int blocksY = m_components[0].h * m_components[0].v;
+    for (int b = 0; b < blocksY; ++b) {
+        int r = DecodeBlock(tile.bits, 0, tile.previous[0], samples[b]);
         if (r < 0)
             return r;
     }
+    for (int c = 1; c < m_count; ++c) {
+        int r = DecodeBlock(tile.bits, c, tile.previous[c], samples[blocksY + c - 1]);
+        if (r < 0)
+            return r;
+    }
+    if (++tile.mcus == m_tileMcus)
+        tile.mcus = 0; // the next tile of this column starts afresh
     return 0;
 }
 
+// The kept part of a decoded MCU at (mx, my) into the band's rows.
+void Decoder::StoreMcu(
+    std::int16_t (*samples)[64], BYTE* const* rows, const BandRect& band, int mx, int my, const BandRect& keep) const
+{
+    const int mcuW = m_plan.mcuWidth, mcuH = m_plan.mcuHeight, channels = m_outChannels;
+    const int from = mx > keep.left ? mx : keep.left, to = mx + mcuW < keep.right + 1 ? mx + mcuW : keep.right + 1;
+    const int top = my > keep.top ? my : keep.top, end = my + mcuH < keep.bottom + 1 ? my + mcuH : keep.bottom + 1;
+    if (to <= from || end <= top)
+        return;
+    BYTE* mcuRows[16];
+    if (from == mx && top == my && to - mx == mcuW && end - my == mcuH) {
+        for (int row = 0; row < mcuH; ++row)
+            mcuRows[row] = rows[my - band.top + row] + std::size_t(mx - band.left) * channels;
+        ConvertMcu(samples, mcuRows, mcuW, mcuH);
+        return;
+    }
+    BYTE scratch[16][32 * 3];
+    for (int row = 0; row < mcuH; ++row)
+        mcuRows[row] = scratch[row];
+    ConvertMcu(samples, mcuRows, mcuW, mcuH);
+    for (int y = top; y < end; ++y)
+        std::memcpy(rows[y - band.top] + std::size_t(from - band.left) * channels,
+            scratch[y - my] + std::size_t(from - mx) * channels, std::size_t(to - from) * channels);
+}
+
+// Decodes the band: for each tile it crosses, its MCUs row by row, where the band reaches the
+// image's right or bottom edge the tile's MCUs beyond it too. rows[i] is band row top + i, its
+// first byte the band's left pixel. An MCU wholly inside the band and the region goes straight
+// into the rows; one at an edge through a scratch MCU, of which only the visible part is copied.
+int Decoder::DecodeBand(BYTE* const* rows, const BandRect& band)
+{
+    const BandPlan& b = m_plan;
+    const int W = b.width, H = b.height, tw = b.tileWidth, th = b.tileHeight;
+    const int mcuW = b.mcuWidth, mcuH = b.mcuHeight;
+    // Pixels outside the band or the asked region are decoded but not stored.
+    BandRect keep;
+    keep.left = band.left > m_params.regionLeft ? band.left : m_params.regionLeft;
+    keep.top = band.top > m_params.regionTop ? band.top : m_params.regionTop;
+    keep.right = band.right < m_params.regionRight ? band.right : m_params.regionRight;
+    keep.bottom = band.bottom < m_params.regionBottom ? band.bottom : m_params.regionBottom;
+    std::int16_t samples[6][64];
+    for (int ty = band.top / th; ty <= band.bottom / th; ++ty)
+        for (int tx = band.left / tw; tx <= band.right / tw; ++tx) {
+            const int tileLeft = tx * tw, tileTop = ty * th;
+            const int x0 = band.left > tileLeft ? band.left : tileLeft;
+            const int y0 = band.top > tileTop ? band.top : tileTop;
+            const int x1 = band.right + 1 == W || band.right + 1 > tileLeft + tw ? tileLeft + tw : band.right + 1;
+            // The band's own MCU rows; below the image, the tile's rows after its last band.
+            const int yEnd
+                = (band.bottom + mcuH) / mcuH * mcuH < tileTop + th ? (band.bottom + mcuH) / mcuH * mcuH : tileTop + th;
+            const bool last = band.bottom + 1 == H && x1 == tileLeft + tw;
+            int r = EnterTile(tx, ty);
+            if (r < 0)
+                return r;
+            TileReader& tile = m_readers.As<TileReader>()[tx];
+            for (int my = y0; my < yEnd; my += mcuH)
+                for (int mx = x0; mx < x1; mx += mcuW) {
+                    if ((r = DecodeMcu(tile, samples)) < 0)
+                        return m_source.Error() ? m_source.Error() : r;
+                    StoreMcu(samples, rows, band, mx, my, keep);
+                }
+            for (int my = yEnd; last && my < tileTop + th; my += mcuH)
+                for (int mx = tileLeft; mx < tileLeft + tw; mx += mcuW)
+                    if ((r = DecodeMcu(tile, samples)) < 0)
+                        return m_source.Error() ? m_source.Error() : r;
+        }
+    return 0;
+}
+
+Decoder* g_decoder = nullptr;
+GlobalBuffer g_decoderMemory;
+
+void FreeDecoder()
+{
+    if (!g_decoder)
+        return;
+    g_decoder->~Decoder();
+    g_decoder = nullptr;
+    g_decoderMemory = GlobalBuffer();
+}
+
 } // namespace
+
+int JpgDecompressStart(JpegParams* params, BandRect* first)
+{
+    if (JobState() != kIdle)
+        return kJobRunning;
+    if (!params->readSource)
+        return kNoCallback;
+    if (params->container > 2)
+        return kBadContainer;
+    FreeTileArrays();
+    FreeDecoder();
+    if (!g_decoderMemory.Allocate(sizeof(Decoder)))
+        return kNoMemory;
+    g_decoder = new (g_decoderMemory.As()) Decoder(*params);
+    int r = params->container == 0 ? g_decoder->ReadBare(*params)
+        : params->container == 2   ? g_decoder->ReadTiff()
+                                   : g_decoder->ReadJfif();
+    if (r < 0) {
+        FreeDecoder();
+        return r;
+    }
+    g_decoder->Complete(*params);
+    TakeJob(kDecompressing);
+    if (first)
+        *first = CurrentBand(g_decoder->Plan());
+    return 0;
+}
+
+int JpgDecompressRows(std::uint8_t* const* rows, BandRect* done)
+{
+    *done = BandRect();
+    if (JobState() != kDecompressing || !g_decoder)
+        return 0;
+    if (!rows) {
+        JpgDecompressEnd();
+        return kNoMemory;
+    }
+    BandPlan& plan = g_decoder->Plan();
+    const BandRect band = CurrentBand(plan);
+    int r = g_decoder->DecodeBand(rows, band);
+    if (r < 0) {
+        JpgDecompressEnd();
+        return r;
+    }
+    *done = band;
+    if (!NextBand(plan))
+        JpgDecompressEnd();
+    return 0;
+}
+
+void JpgDecompressEnd()
+{
+    FreeDecoder();
+    if (JobState() == kDecompressing)
+        EndJob();
+}
 
 int Decode(std::FILE* file, bool tiff, Image& image, const DecodeOptions& options)
 {
@@ -934,22 +1096,63 @@ int Decode(std::FILE* file, bool tiff, Image& image, const DecodeOptions& option
     // Its left edge must fall on a byte of the caller's rows (always so for whole-byte pixels).
     if (std::uint32_t(options.regionLeft) * image.bits % 8 != 0)
         return -56;
-    Job job;
-    if (!job.Running())
-        return kBusy;
-    GlobalBuffer memory(sizeof(Decoder));
-    if (!memory)
-        return kNoMemory;
+    if (image.bits != 8 && image.bits != 24)
+        return kBadStream;
     // The handle is read from its start, whatever the stream above it has buffered.
     const int handle = HandleOf(file);
-    if (!SeekTo(handle, 0))
-        return -7;
-    Decoder* decoder = new (memory.As()) Decoder(handle, options);
-    int result = options.bare ? decoder->ReadBare(*options.bare) : tiff ? decoder->ReadTiff() : decoder->ReadJfif();
-    if (result == 0)
-        result = decoder->DecodeInto(image);
-    decoder->~Decoder();
-    return result;
+    GlobalBuffer sourceMemory(sizeof(FileSource));
+    if (!sourceMemory)
+        return kNoMemory;
+    FileSource* source = new (sourceMemory.As()) FileSource(handle);
+    struct Release {
+        FileSource* s;
+        ~Release() { s->~FileSource(); }
+    } release {source};
+    if (!source->Ready())
+        return kNoMemory;
+    JpegParams p;
+    if (options.bare)
+        p = *options.bare;
+    else
+        JpgDefaultParams(&p);
+    p.container = std::uint16_t(options.bare ? 0 : tiff ? 2 : 1);
+    p.readSource = FileSource::Read;
+    p.context = source;
+    p.markerHook = options.markerHook;
+    p.hookContext = options.hookContext;
+    p.regionLeft = std::uint16_t(options.regionLeft);
+    p.regionTop = std::uint16_t(options.regionTop);
+    p.regionRight = std::uint16_t(options.regionRight > 65535 ? 65535 : options.regionRight);
+    p.regionBottom = std::uint16_t(options.regionBottom > 65535 ? 65535 : options.regionBottom);
+    p.pixelClass = image.bits == 24 ? 0 : 1;
+    p.sampleBits[0] = 8;
+    p.sampleBits[1] = p.sampleBits[2] = image.bits == 24 ? 8 : 0;
+    p.samplePad[0] = p.samplePad[1] = p.samplePad[2] = 0;
+    p.bandWidth = p.bandHeight = 0;
+    BandRect band;
+    int r = JpgDecompressStart(&p, &band);
+    if (r < 0)
+        return r;
+    if (p.width != image.width || p.height != image.height) {
+        JpgDecompressEnd();
+        return kBadStream;
+    }
+    const int channels = image.bits / 8;
+    GlobalBuffer rowMemory(sizeof(BYTE*) * std::size_t(p.bandHeight));
+    if (!rowMemory) {
+        JpgDecompressEnd();
+        return kNoMemory;
+    }
+    BYTE** rows = rowMemory.As<BYTE*>();
+    while (r == 0 && !band.Empty()) {
+        for (int y = band.top; y <= band.bottom; ++y)
+            rows[y - band.top] = image.GetRow(WORD(y)) + std::size_t(band.left) * channels;
+        BandRect done;
+        r = JpgDecompressRows(rows, &done);
+        band = JobState() == kDecompressing ? CurrentBand(g_decoder->Plan()) : BandRect();
+    }
+    JpgDecompressEnd();
+    return r;
 }
 
 } // namespace picfilt::jpeg

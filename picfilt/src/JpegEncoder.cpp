@@ -5,6 +5,8 @@
 
 #include "Colour.h"
 #include "Jpeg.h"
+#include "JpegAdapter.h"
+#include "JpegCache.h"
 #include "JpegJob.h"
 #include "JpegTables.h"
 #include "Platform.h"
@@ -12,8 +14,6 @@
 namespace picfilt::jpeg {
 
 namespace {
-
-bool g_busy = false;
 
 inline std::int16_t S16(int v)
 {
@@ -157,10 +157,9 @@ struct ComponentCoder {
     const std::uint32_t* quant;
     const HuffmanCodes* dc;
     const HuffmanCodes* ac;
-    int previous = 0;
 };
 
-void EncodeBlock(std::int16_t* block, ComponentCoder& k, BitWriter& out)
+void EncodeBlock(std::int16_t* block, const ComponentCoder& k, int& previous, BitWriter& out)
 {
     ForwardDct(block);
     int zz[64];
@@ -171,8 +170,8 @@ void EncodeBlock(std::int16_t* block, ComponentCoder& k, BitWriter& out)
         int m = int(form >> 16), r = int(form & 0xFFFF);
         zz[j] = (c < r && c > -r) ? 0 : ((c * m + 16384) >> 15);
     }
-    int diff = zz[0] - k.previous;
-    k.previous = zz[0];
+    int diff = zz[0] - previous;
+    previous = zz[0];
     int size = Category(diff);
     out.Put(k.dc->code[size], k.dc->length[size]);
     if (size)
@@ -198,93 +197,13 @@ void EncodeBlock(std::int16_t* block, ComponentCoder& k, BitWriter& out)
         out.Put(k.ac->code[0], k.ac->length[0]);
 }
 
-// Everything an encode needs beyond the image, worked out once.
-struct Plan {
-    int hY, vY; // luminance sampling; chroma is 1 x 1
-    int tileW, tileH; // as the TIFF header names them
-    bool grey;
-    int restart;
-    int mcuW, mcuH;
-    BYTE quant[2][64]; // zig-zag, scaled
-    std::uint32_t quantForm[2][64];
-    HuffmanCodes dc[2], ac[2];
-    ColourTables colour;
-};
-
-// The entropy-coded data of one tile, the image region of tileW x tileH pixels at (left, top), one
-// MCU row of B, G, R rows at a time. Past the image's right edge its last pixel is repeated, past
-// its bottom its last row.
-int EncodeScan(const Image& image, Plan& p, ByteSink& sink, int left, int top, int tileW, int tileH)
-{
-    const int paddedW = tileW;
-    GlobalBuffer band(std::size_t(paddedW) * 3 * p.mcuH), line(std::size_t(image.width) * 3);
-    if (!band || !line)
-        return kNoMemory;
-    BitWriter out(sink);
-    ComponentCoder coders[3] = {{p.quantForm[0], &p.dc[0], &p.ac[0]}, {p.quantForm[1], &p.dc[1], &p.ac[1]},
-        {p.quantForm[1], &p.dc[1], &p.ac[1]}};
-    const ColourTables& t = p.colour;
-    std::int16_t block[64];
-    const int share = p.hY * p.vY == 4 ? 2 : p.hY * p.vY == 2 ? 1 : 0;
-    const long mcus = long(tileH / p.mcuH) * (paddedW / p.mcuW);
-    const int visible = image.width - left < paddedW ? image.width - left : paddedW;
-    long mcu = 0;
-    int restarts = 0;
-    for (int y0 = top; y0 < top + tileH; y0 += p.mcuH) {
-        for (int r = 0; r < p.mcuH; ++r) {
-            BYTE* row = band.As() + std::size_t(r) * paddedW * 3;
-            int y = y0 + r < image.height ? y0 + r : image.height - 1;
-            RowAs(image, WORD(y), line.As(), Order::Bgr);
-            std::memcpy(row, line.As() + std::size_t(left) * 3, std::size_t(visible) * 3);
-            for (int x = visible; x < paddedW; ++x)
-                std::memcpy(row + 3 * x, row + 3 * (visible - 1), 3);
-        }
-        for (int x0 = 0; x0 < paddedW; x0 += p.mcuW, ++mcu) {
-            if (p.restart && mcu > 0 && mcu % p.restart == 0 && mcu < mcus) {
-                out.Restart(restarts++);
-                for (ComponentCoder& k : coders)
-                    k.previous = 0;
-            }
-            for (int by = 0; by < p.vY; ++by)
-                for (int bx = 0; bx < p.hY; ++bx) {
-                    for (int i = 0; i < 8; ++i) {
-                        const BYTE* px = band.As() + (std::size_t(by * 8 + i) * paddedW + x0 + bx * 8) * 3;
-                        for (int j = 0; j < 8; ++j, px += 3)
-                            block[8 * i + j] = S16(t.y[0][px[0]] + t.y[1][px[1]] + t.y[2][px[2]]);
-                    }
-                    EncodeBlock(block, coders[0], out);
-                }
-            if (p.grey)
-                continue;
-            std::int16_t cr[64];
-            for (int i = 0; i < 8; ++i)
-                for (int j = 0; j < 8; ++j) {
-                    int sb = 0, sr = 0;
-                    for (int dy = 0; dy < p.vY; ++dy)
-                        for (int dx = 0; dx < p.hY; ++dx) {
-                            const BYTE* px
-                                = band.As() + (std::size_t(i * p.vY + dy) * paddedW + x0 + j * p.hY + dx) * 3;
-                            sb += t.cb[share][0][px[0]] + t.cb[share][1][px[1]] + t.cb[share][2][px[2]];
-                            sr += t.cr[share][0][px[0]] + t.cr[share][1][px[1]] + t.cr[share][2][px[2]];
-                        }
-                    block[8 * i + j] = S16(sb);
-                    cr[8 * i + j] = S16(sr);
-                }
-            EncodeBlock(block, coders[1], out);
-            EncodeBlock(cr, coders[2], out);
-        }
-    }
-    out.Finish();
-    return 0;
-}
-
-// A sink that keeps the bytes in memory, for a container whose header precedes the data and names
-// its size.
+// A sink that keeps the bytes in memory: a tile's data, and a TIFF file's data until its header
+// can name where each tile lies.
 class MemorySink final : public ByteSink {
 public:
     void Bytes(const void* data, std::size_t count) override
     {
-        if (m_failed)
+        if (m_failed || count == 0)
             return;
         if (m_size + count > m_capacity) {
             std::size_t capacity = m_capacity ? m_capacity * 2 : 65536;
@@ -303,6 +222,7 @@ public:
         std::memcpy(m_data.As() + m_size, data, count);
         m_size += count;
     }
+    void Clear() { m_size = 0; }
     bool Failed() const { return m_failed; }
     const BYTE* Data() const { return m_data.As(); }
     std::size_t Size() const { return m_size; }
@@ -313,7 +233,74 @@ private:
     bool m_failed = false;
 };
 
-// Big-endian and little-endian pieces of headers.
+// The job's side of its byte sink (the I/O window): bytes are copied into the buffer the sink
+// handed out, and the buffer goes back whenever it is full. Every compressed byte passes here.
+class SinkWindow final : public ByteSink {
+public:
+    int Open(WriteSink sink, void* context)
+    {
+        m_sink = sink;
+        m_context = context;
+        unsigned count = 0;
+        BYTE* buffer = nullptr;
+        int r = m_sink(m_context, &buffer, -1, &count, 0);
+        if (r < 0)
+            return r;
+        if (!buffer || count == 0)
+            return -34;
+        m_buffer = buffer;
+        m_room = count;
+        return 0;
+    }
+    void Bytes(const void* data, std::size_t count) override
+    {
+        auto* from = static_cast<const BYTE*>(data);
+        while (count && m_error == 0) {
+            std::size_t n = count < m_room - m_used ? count : m_room - m_used;
+            std::memcpy(m_buffer + m_used, from, n);
+            m_used += n;
+            m_total += n;
+            from += n;
+            count -= n;
+            if (m_used == m_room)
+                Hand(true);
+        }
+    }
+    // Hands the last bytes over.
+    int Close()
+    {
+        if (m_error == 0 && m_used)
+            Hand(false);
+        return m_error;
+    }
+    int Error() const { return m_error; }
+    std::uint32_t Total() const { return std::uint32_t(m_total); }
+
+private:
+    void Hand(bool needMore)
+    {
+        BYTE* buffer = m_buffer;
+        unsigned count = unsigned(m_used);
+        int r = m_sink(m_context, &buffer, -1, &count, 0);
+        m_used = 0;
+        if (r < 0)
+            m_error = r;
+        else if (needMore && (!buffer || count == 0))
+            m_error = -34;
+        else {
+            m_buffer = buffer;
+            m_room = count;
+        }
+    }
+
+    WriteSink m_sink = nullptr;
+    void* m_context = nullptr;
+    BYTE* m_buffer = nullptr;
+    std::size_t m_room = 0, m_used = 0, m_total = 0;
+    int m_error = 0;
+};
+
+// Big-endian and little-endian pieces of headers, collected and sent in one piece.
 class Header {
 public:
     void Byte(int b) { m_bytes[m_used++] = BYTE(b); }
@@ -338,48 +325,106 @@ public:
         m_used += n;
     }
     std::size_t Size() const { return m_used; }
-    void SendTo(ByteSink& sink) const { sink.Bytes(m_bytes, m_used); }
+    void SendTo(ByteSink& sink)
+    {
+        sink.Bytes(m_bytes, m_used);
+        m_used = 0;
+    }
 
 private:
-    BYTE m_bytes[2048];
+    BYTE m_bytes[4096];
     std::size_t m_used = 0;
 };
 
-// Hands over what the header holds so far, then one segment of the client's.
-void SendSegment(Header& h, ByteSink& sink, int marker, const BYTE* payload, unsigned length)
+// The coder of one tile: its entropy-coded data, DC predictions and restart count. A TIFF tile
+// collects its data in memory; a JFIF stream's one tile writes to the window.
+struct TileCoder {
+    explicit TileCoder(ByteSink* window)
+        : writer(window ? *window : data)
+    {
+    }
+    MemorySink data;
+    BitWriter writer;
+    int previous[3] = {};
+    long mcus = 0;
+    int restarts = 0;
+};
+
+// Everything a compression job holds between its calls.
+struct EncoderJob {
+    JpegParams params;
+    BandPlan plan;
+    int components = 3, hY = 1, vY = 1, share = 0, inBytes = 3;
+    BYTE scaled[3][64]; // the distinct quantization tables, scaled, zig-zag
+    const BYTE* quant[3] = {};
+    const BYTE* dc[3] = {};
+    const BYTE* ac[3] = {};
+    int quantNo[3] = {}, dcNo[3] = {}, acNo[3] = {};
+    int quantCount = 0, dcCount = 0, acCount = 0;
+    ComponentCoder coders[3] = {};
+    ColourTables colour;
+    SinkWindow window;
+    Header header;
+    MemorySink tiffData; // TIFF: the tiles' data, tile after tile
+    GlobalBuffer tileCoders; // one a tile across
+    long tileMcus = 0;
+    std::uint32_t tiles = 0, tilesDone = 0, dataStart = 0;
+};
+
+EncoderJob* g_encoder = nullptr;
+GlobalBuffer g_encoderMemory;
+
+TileCoder* Coders(EncoderJob& j)
 {
-    h.SendTo(sink);
-    h = Header();
-    const BYTE head[4] = {0xFF, BYTE(marker), BYTE((length + 2) >> 8), BYTE(length + 2)};
-    sink.Bytes(head, 4);
-    sink.Bytes(payload, length);
+    return j.tileCoders.As<TileCoder>();
 }
 
-// Everything before the entropy-coded data. The client's segments, when it has a hook, go out as
-// they come; the rest collects in `h`, which the caller sends last.
-int JfifHeader(const Image& image, const Plan& p, const EncodeOptions& options, Header& h, ByteSink& sink)
+void FreeEncoder()
 {
+    if (!g_encoder)
+        return;
+    for (int t = 0; t < g_encoder->plan.tilesAcross && g_encoder->tileCoders; ++t)
+        Coders(*g_encoder)[t].~TileCoder();
+    g_encoder->~EncoderJob();
+    g_encoder = nullptr;
+    g_encoderMemory = GlobalBuffer();
+}
+
+// Densities of the record, 1 where 0 (JFIF forbids 0, and a TIFF rational of 0/1 means nothing).
+unsigned Density(std::uint16_t d)
+{
+    return d ? d : 1u;
+}
+
+// Everything of a JFIF file before the entropy-coded data (T.81 B.2, JFIF 1.00). A client's
+// segments, when it has a hook, go out as they come.
+int JfifHeader(EncoderJob& j)
+{
+    const JpegParams& p = j.params;
+    Header& h = j.header;
+    ByteSink& sink = j.window;
     GlobalBuffer client;
     unsigned thumbnail = 0;
     BYTE* payload = nullptr;
-    if (options.segmentHook) {
+    if (p.segmentHook) {
         if (!client.Allocate(65535))
             return kNoMemory;
         payload = client.As();
-        unsigned n = options.segmentHook(options.hookContext, 0xE0, payload, 65535 - 16);
+        unsigned n = p.segmentHook(p.hookContext, 0xE0, payload, 65535 - 16);
         if (n >= 2 && n == 2u + 3u * payload[0] * payload[1])
             thumbnail = n - 2;
     }
     h.Be16(0xFFD8);
-    // APP0: JFIF 1.00, density unit 0 with a 1:1 aspect; a thumbnail only when the client gives one.
     h.Be16(0xFFE0);
     h.Be16(16 + thumbnail);
-    h.Bytes("JFIF\0\1\0\0\0\1\0\1", 12);
+    h.Bytes("JFIF\0\1\0", 7);
+    h.Byte(p.densityUnits);
+    h.Be16(Density(p.xDensity));
+    h.Be16(Density(p.yDensity));
     h.Byte(thumbnail ? payload[0] : 0);
     h.Byte(thumbnail ? payload[1] : 0);
     if (thumbnail) {
         h.SendTo(sink);
-        h = Header();
         sink.Bytes(payload + 2, thumbnail);
     }
     for (int i = 0; i < 2; ++i) {
@@ -387,184 +432,503 @@ int JfifHeader(const Image& image, const Plan& p, const EncodeOptions& options, 
         h.Be16(12);
         h.Bytes("JPEG JFIF", 10);
     }
-    const int n = p.grey ? 1 : 3, tables = p.grey ? 1 : 2;
+    const int n = j.components;
+    // Each distinct table once, in order of first use, under its number.
     h.Be16(0xFFDB);
-    h.Be16(unsigned(2 + 65 * tables));
-    for (int t = 0; t < tables; ++t) {
+    h.Be16(unsigned(2 + 65 * j.quantCount));
+    for (int t = 0, c = 0; t < j.quantCount; ++t) {
+        while (j.quantNo[c] != t)
+            ++c;
         h.Byte(t);
-        h.Bytes(p.quant[t], 64);
+        h.Bytes(j.quant[c], 64);
     }
-    if (p.restart) {
+    if (p.restartInterval) {
         h.Be16(0xFFDD);
         h.Be16(4);
-        h.Be16(unsigned(p.restart));
+        h.Be16(p.restartInterval);
     }
-    if (options.segmentHook)
+    if (p.segmentHook)
         for (int marker : {0xE1, 0xFE}) {
-            unsigned n = options.segmentHook(options.hookContext, marker, payload, 65533);
-            if (n > 0 && n <= 65533)
-                SendSegment(h, sink, marker, payload, n);
+            unsigned length = p.segmentHook(p.hookContext, marker, payload, 65533);
+            if (length > 0 && length <= 65533) {
+                h.SendTo(sink);
+                const BYTE head[4] = {0xFF, BYTE(marker), BYTE((length + 2) >> 8), BYTE(length + 2)};
+                sink.Bytes(head, 4);
+                sink.Bytes(payload, length);
+            }
         }
-    const BYTE* dc[2] = {kLumaDc, kChromaDc};
-    const BYTE* ac[2] = {kLumaAc, kChromaAc};
+    if (j.dcCount > 2)
+        return -50;
+    if (j.acCount > 2)
+        return -51;
+    unsigned length = 2;
+    for (int c = 0; c < n; ++c) {
+        bool firstDc = true, firstAc = true;
+        for (int e = 0; e < c; ++e) {
+            firstDc &= j.dcNo[e] != j.dcNo[c];
+            firstAc &= j.acNo[e] != j.acNo[c];
+        }
+        length += firstDc ? 17u + unsigned(TableSymbols(j.dc[c])) : 0u;
+        length += firstAc ? 17u + unsigned(TableSymbols(j.ac[c])) : 0u;
+    }
     h.Be16(0xFFC4);
-    h.Be16(unsigned(2 + tables * (17 + 12) + tables * (17 + 162)));
-    for (int t = 0; t < tables; ++t) {
-        h.Byte(t);
-        h.Bytes(dc[t], 28);
+    h.Be16(length);
+    for (int kind = 0; kind < 2; ++kind) {
+        const int count = kind ? j.acCount : j.dcCount;
+        const int* numbers = kind ? j.acNo : j.dcNo;
+        const BYTE* const* tables = kind ? j.ac : j.dc;
+        for (int t = 0, c = 0; t < count; ++t) {
+            while (numbers[c] != t)
+                ++c;
+            h.Byte(kind * 0x10 + t);
+            h.Bytes(tables[c], std::size_t(16 + TableSymbols(tables[c])));
+        }
     }
-    for (int t = 0; t < tables; ++t) {
-        h.Byte(0x10 + t);
-        h.Bytes(ac[t], 178);
-    }
+    if (n != 1 && n != 3)
+        return -38;
     h.Be16(0xFFC0);
     h.Be16(unsigned(8 + 3 * n));
     h.Byte(8);
-    h.Be16(image.height);
-    h.Be16(image.width);
+    h.Be16(p.height);
+    h.Be16(p.width);
     h.Byte(n);
-    const int sampling[3] = {p.hY << 4 | p.vY, 0x11, 0x11};
     for (int c = 0; c < n; ++c) {
         h.Byte(c + 1);
-        h.Byte(sampling[c]);
-        h.Byte(c ? 1 : 0);
+        h.Byte(p.hSamp[c] << 4 | p.vSamp[c]);
+        h.Byte(j.quantNo[c]);
     }
     h.Be16(0xFFDA);
     h.Be16(unsigned(6 + 2 * n));
     h.Byte(n);
     for (int c = 0; c < n; ++c) {
         h.Byte(c + 1);
-        h.Byte(c ? 0x11 : 0x00);
+        h.Byte(j.dcNo[c] << 4 | j.acNo[c]);
     }
     h.Byte(0);
     h.Byte(63);
     h.Byte(0);
+    h.SendTo(sink);
     return 0;
 }
 
-// The TIFF/JPEG dialect, little-endian: one IFD of 24 entries in a fixed order, then the values it
-// points at, then the data of the one tile.
-void TiffHeader(const Image& image, const Plan& p, std::uint32_t tiles, Header& h)
+// The TIFF/JPEG dialect, little-endian: one IFD in a fixed order (24 entries for colour, 21 for
+// grey), then the values it points at. Three samples are always named, so the tables stand once
+// for each of three components: a grey job's one component fills all three. The TileOffsets and
+// TileByteCounts arrays follow at T, then the tiles' data, both written once the data is known.
+void TiffHeader(EncoderJob& j)
 {
+    const JpegParams& p = j.params;
+    Header& h = j.header;
     enum : unsigned { kShort = 3, kLong = 4, kRational = 5 };
-    const std::uint32_t n = 3, entries = 24, B = 10 + 12 * entries + 4, X = B + 6 + 24, Q = X + 16, D = Q + 68 * n;
-    const std::uint32_t A = D + 4 * n + n * 28, T = A + 4 * n + n * 178;
+    const bool colour = j.components == 3;
+    const std::uint32_t n = 3, entries = colour ? 24 : 21, tiles = j.tiles;
+    const std::uint32_t B = 10 + 12 * entries + 4, X = B + 6 + (colour ? 24 : 0), Q = X + 16, D = Q + 68 * n;
+    auto component = [&](std::uint32_t i) { return int(i) < j.components ? int(i) : 0; };
+    std::uint32_t dcBytes = 0, acBytes = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        dcBytes += 16 + std::uint32_t(TableSymbols(j.dc[component(i)]));
+        acBytes += 16 + std::uint32_t(TableSymbols(j.ac[component(i)]));
+    }
+    const std::uint32_t A = D + 4 * n + dcBytes, T = A + 4 * n + acBytes;
     struct Entry {
         unsigned tag, type;
         std::uint32_t count, value;
     };
     const Entry table[24] = {
         {254, kLong, 1, 0},
-        {256, kLong, 1, image.width},
-        {257, kLong, 1, image.height},
+        {256, kLong, 1, p.width},
+        {257, kLong, 1, p.height},
         {258, kShort, n, B},
         {259, kLong, 1, 6},
-        {262, kShort, 1, 6},
+        {262, kShort, 1, colour ? 6u : 0u},
         {277, kShort, 1, n},
         {282, kRational, 1, X},
         {283, kRational, 1, X + 8},
         {284, kShort, 1, 1},
-        {296, kShort, 1, 1},
-        {322, kShort, 1, std::uint32_t(p.tileW)},
-        {323, kShort, 1, std::uint32_t(p.tileH)},
+        {296, kShort, 1, std::uint32_t(p.densityUnits) + 1},
+        {322, kShort, 1, p.tileWidth},
+        {323, kShort, 1, p.tileHeight},
         {324, kLong, tiles, T},
         {325, kLong, tiles, T + 4 * tiles},
         {512, kShort, 1, 0},
-        {515, kShort, 1, std::uint32_t(p.restart)},
+        {515, kShort, 1, p.restartInterval},
         {519, kLong, n, Q},
         {520, kLong, n, D},
         {521, kLong, n, A},
-        {274, kShort, 1, 1},
+        {274, kShort, 1, p.bottomUpRows ? 3u : 1u},
         {528, kShort, 1, 2},
-        {530, kShort, 2, std::uint32_t(p.hY | p.vY << 16)},
+        {530, kShort, 2, std::uint32_t(p.hSamp[0]) | std::uint32_t(p.vSamp[0]) << 16},
         {532, kLong, 6, B + 6},
     };
     h.Bytes("II\x2A\0\x08\0\0\0", 8);
     h.Le16(entries);
-    for (const Entry& e : table) {
-        h.Le16(e.tag);
-        h.Le16(e.type);
-        h.Le32(e.count);
-        h.Le32(e.value);
+    for (std::uint32_t e = 0; e < entries; ++e) {
+        h.Le16(table[e].tag);
+        h.Le16(table[e].type);
+        h.Le32(table[e].count);
+        h.Le32(table[e].value);
     }
     h.Le32(0);
     for (std::uint32_t i = 0; i < n; ++i)
         h.Le16(8);
-    const std::uint32_t blackWhite[6] = {0, 255, 128, 255, 128, 255};
-    for (std::uint32_t v : blackWhite)
-        h.Le32(v);
-    for (int i = 0; i < 4; ++i)
-        h.Le32(1); // XResolution and YResolution: 1/1
+    if (colour) {
+        const std::uint32_t chroma = p.pixelClass == 1 ? 0 : 128, top = p.pixelClass == 1 ? 0 : 255;
+        const std::uint32_t blackWhite[6] = {0, 255, chroma, top, chroma, top};
+        for (std::uint32_t v : blackWhite)
+            h.Le32(v);
+    }
+    h.Le32(Density(p.xDensity));
+    h.Le32(1);
+    h.Le32(Density(p.yDensity));
+    h.Le32(1);
     for (std::uint32_t i = 0; i < n; ++i)
         h.Le32(Q + 4 * n + 64 * i);
     for (std::uint32_t i = 0; i < n; ++i)
-        h.Bytes(p.quant[i ? 1 : 0], 64);
-    for (std::uint32_t i = 0; i < n; ++i)
-        h.Le32(D + 4 * n + 28 * i);
-    for (std::uint32_t i = 0; i < n; ++i)
-        h.Bytes(i ? kChromaDc : kLumaDc, 28);
-    for (std::uint32_t i = 0; i < n; ++i)
-        h.Le32(A + 4 * n + 178 * i);
-    for (std::uint32_t i = 0; i < n; ++i)
-        h.Bytes(i ? kChromaAc : kLumaAc, 178);
-    // The TileOffsets and TileByteCounts arrays follow at T, then the tiles' data.
+        h.Bytes(j.quant[component(i)], 64);
+    for (int kind = 0; kind < 2; ++kind) {
+        const BYTE* const* tables = kind ? j.ac : j.dc;
+        std::uint32_t at = (kind ? A : D) + 4 * n;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            h.Le32(at);
+            at += 16 + std::uint32_t(TableSymbols(tables[component(i)]));
+        }
+        for (std::uint32_t i = 0; i < n; ++i)
+            h.Bytes(tables[component(i)], std::size_t(16 + TableSymbols(tables[component(i)])));
+    }
+    j.dataStart = T + 8 * tiles;
 }
 
-// The job's byte sink as the parameter record names it: bytes at the end of the output (position
-// -1) go to the ByteSink in `context`; the codec writes into its own buffer, so none is handed back.
-int ForwardBytes(void* context, std::uint8_t** buffer, int position, unsigned* count, int)
+// One MCU at (mx, my) of the image into its tile's coder. rows[i] is the band's row top + i, its
+// first byte the band's left pixel. An MCU not wholly inside the image goes through a scratch MCU:
+// the visible pixels, the last pixel of each row repeated to the MCU width, the last row repeated
+// to its height; one with nothing visible is mid-grey.
+void CodeMcu(EncoderJob& j, TileCoder& tile, const BYTE* const* rows, const BandRect& band, int mx, int my)
 {
-    if (position != -1)
-        return -59;
-    if (*count)
-        static_cast<ByteSink*>(context)->Bytes(*buffer, *count);
-    *buffer = nullptr;
-    *count = 0;
+    const JpegParams& p = j.params;
+    const int mcuW = j.plan.mcuWidth, mcuH = j.plan.mcuHeight;
+    if (p.restartInterval && tile.mcus > 0 && tile.mcus % p.restartInterval == 0) {
+        tile.writer.Restart(tile.restarts++);
+        for (int& previous : tile.previous)
+            previous = 0;
+    }
+    const int w = (mx + mcuW < p.width ? mx + mcuW : p.width) - mx;
+    const int h = (my + mcuH < p.height ? my + mcuH : p.height) - my;
+    const BYTE* mcu[32];
+    BYTE scratch[32][32 * 3];
+    if (w == mcuW && h == mcuH && j.inBytes == 3) {
+        for (int r = 0; r < mcuH; ++r)
+            mcu[r] = rows[my - band.top + r] + std::size_t(mx - band.left) * 3;
+    } else {
+        for (int r = 0; r < mcuH; ++r) {
+            BYTE* out = scratch[r];
+            mcu[r] = out;
+            if (w <= 0 || h <= 0) {
+                std::memset(out, 0x80, std::size_t(mcuW) * 3);
+                continue;
+            }
+            if (r >= h) {
+                std::memcpy(out, scratch[h - 1], std::size_t(mcuW) * 3);
+                continue;
+            }
+            const BYTE* in = rows[my - band.top + r] + std::size_t(mx - band.left) * std::size_t(j.inBytes);
+            for (int x = 0; x < mcuW; ++x) {
+                const BYTE* px = in + std::size_t(x < w ? x : w - 1) * std::size_t(j.inBytes);
+                out[3 * x] = px[0];
+                out[3 * x + 1] = px[j.inBytes == 3 ? 1 : 0];
+                out[3 * x + 2] = px[j.inBytes == 3 ? 2 : 0];
+            }
+        }
+    }
+    const ColourTables& t = j.colour;
+    std::int16_t block[64];
+    for (int by = 0; by < j.vY; ++by)
+        for (int bx = 0; bx < j.hY; ++bx) {
+            for (int i = 0; i < 8; ++i) {
+                const BYTE* px = mcu[by * 8 + i] + std::size_t(bx * 8) * 3;
+                for (int x = 0; x < 8; ++x, px += 3)
+                    block[8 * i + x] = S16(t.y[0][px[0]] + t.y[1][px[1]] + t.y[2][px[2]]);
+            }
+            EncodeBlock(block, j.coders[0], tile.previous[0], tile.writer);
+        }
+    ++tile.mcus;
+    if (j.components == 1)
+        return;
+    std::int16_t cr[64];
+    const int share = j.share;
+    for (int i = 0; i < 8; ++i)
+        for (int x = 0; x < 8; ++x) {
+            int sb = 0, sr = 0;
+            for (int dy = 0; dy < j.vY; ++dy) {
+                const BYTE* px = mcu[i * j.vY + dy] + std::size_t(x * j.hY) * 3;
+                for (int dx = 0; dx < j.hY; ++dx, px += 3) {
+                    sb += t.cb[share][0][px[0]] + t.cb[share][1][px[1]] + t.cb[share][2][px[2]];
+                    sr += t.cr[share][0][px[0]] + t.cr[share][1][px[1]] + t.cr[share][2][px[2]];
+                }
+            }
+            block[8 * i + x] = S16(sb);
+            cr[8 * i + x] = S16(sr);
+        }
+    EncodeBlock(block, j.coders[1], tile.previous[1], tile.writer);
+    EncodeBlock(cr, j.coders[2], tile.previous[2], tile.writer);
+}
+
+// A tile whose last MCU is coded: its last byte handed over, its offset and byte count recorded.
+int FinishTile(EncoderJob& j, TileCoder& tile, std::uint32_t index)
+{
+    tile.writer.Finish();
+    const bool tiff = j.params.container == 2;
+    if (tiff) {
+        if (tile.data.Failed())
+            return kNoMemory;
+        TileOffsets()[index] = std::uint32_t(j.tiffData.Size());
+        TileByteCounts()[index] = std::uint32_t(tile.data.Size());
+        j.tiffData.Bytes(tile.data.Data(), tile.data.Size());
+        tile.data.Clear();
+    } else {
+        TileByteCounts()[index] = j.window.Total() - TileOffsets()[index];
+    }
+    tile.mcus = 0;
+    tile.restarts = 0;
+    for (int& previous : tile.previous)
+        previous = 0;
+    ++j.tilesDone;
     return 0;
 }
 
-// The checks of a compression start, on the record that describes this encode: a job already
-// running, the sink, sampling, pixel format, size, tiles, band budget, quality and tables, the
-// first fault winning.
-int CheckJob(const Image& image, const Plan& p, const EncodeOptions& options, int quality, ByteSink* sink, bool running)
+// After the last tile: EOI for JFIF; for TIFF the two tile arrays, then every tile's data.
+int WriteTrailer(EncoderJob& j)
 {
-    JpegParams params;
-    JpgDefaultParams(&params);
-    params.width = image.width;
-    params.height = image.height;
-    params.tileWidth = std::uint16_t(p.tileW);
-    params.tileHeight = std::uint16_t(p.tileH);
-    params.restartInterval = std::uint16_t(p.restart);
-    params.container = std::uint16_t(options.bare ? 0 : options.tiff ? 2 : 1);
-    params.layout = p.grey ? 1 : 0;
-    params.hSamp[0] = std::uint16_t(p.hY);
-    params.vSamp[0] = std::uint16_t(p.vY);
-    // The rows are B, G, R bytes (format 2) in full-width bands of one MCU row.
-    params.bandBytes = std::uint32_t(image.width) * 3 * std::uint32_t(p.mcuH);
-    params.quality = std::uint16_t(quality);
-    params.writeSink = ForwardBytes;
-    params.context = sink;
-    for (int c = 0; c < 3; ++c) {
-        params.quantTables[c] = p.quant[c ? 1 : 0];
-        params.dcTables[c] = c ? kChromaDc : kLumaDc;
-        params.acTables[c] = c ? kChromaAc : kLumaAc;
+    if (j.params.container == 1) {
+        const BYTE eoi[2] = {0xFF, 0xD9};
+        j.window.Bytes(eoi, 2);
+    } else if (j.params.container == 2) {
+        if (j.tiffData.Failed())
+            return kNoMemory;
+        for (std::uint32_t i = 0; i < j.tiles; ++i)
+            TileOffsets()[i] += j.dataStart;
+        for (int pass = 0; pass < 2; ++pass)
+            for (std::uint32_t i = 0; i < j.tiles; ++i) {
+                j.header.Le32(pass == 0 ? TileOffsets()[i] : TileByteCounts()[i]);
+                if (j.header.Size() + 4 > sizeof(Header) - 8)
+                    j.header.SendTo(j.window);
+            }
+        j.header.SendTo(j.window);
+        j.window.Bytes(j.tiffData.Data(), j.tiffData.Size());
     }
-    return CheckStart(params, true, running);
+    return j.window.Close();
+}
+
+// Codes the band: for each tile it crosses, its MCUs row by row. Where the band reaches the
+// image's right or bottom edge, the tile's MCUs beyond the edge are coded too.
+int CodeBand(EncoderJob& j, const BYTE* const* rows, const BandRect& band)
+{
+    const BandPlan& b = j.plan;
+    const int W = b.width, H = b.height, tw = b.tileWidth, th = b.tileHeight, mcuW = b.mcuWidth, mcuH = b.mcuHeight;
+    for (int ty = band.top / th; ty <= band.bottom / th; ++ty)
+        for (int tx = band.left / tw; tx <= band.right / tw; ++tx) {
+            const int tileLeft = tx * tw, tileTop = ty * th;
+            const int x0 = band.left > tileLeft ? band.left : tileLeft;
+            const int y0 = band.top > tileTop ? band.top : tileTop;
+            const int x1 = band.right + 1 == W || band.right + 1 > tileLeft + tw ? tileLeft + tw : band.right + 1;
+            // The band's own MCU rows; below the image, the tile's rows after its last band.
+            const int yEnd
+                = (band.bottom + mcuH) / mcuH * mcuH < tileTop + th ? (band.bottom + mcuH) / mcuH * mcuH : tileTop + th;
+            const bool last = band.bottom + 1 == H && x1 == tileLeft + tw;
+            TileCoder& tile = Coders(j)[tx];
+            for (int my = y0; my < yEnd; my += mcuH)
+                for (int mx = x0; mx < x1; mx += mcuW)
+                    CodeMcu(j, tile, rows, band, mx, my);
+            for (int my = yEnd; last && my < tileTop + th; my += mcuH)
+                for (int mx = tileLeft; mx < tileLeft + tw; mx += mcuW)
+                    CodeMcu(j, tile, rows, band, mx, my);
+            if (tile.mcus == j.tileMcus) {
+                int r = FinishTile(j, tile, std::uint32_t(ty * b.tilesAcross + tx));
+                if (r < 0)
+                    return r;
+            }
+            if (j.window.Error())
+                return j.window.Error();
+        }
+    return 0;
+}
+
+void SetDefaultTables(JpegParams& p)
+{
+    const int components = LayoutComponents(p.layout);
+    for (int c = 0; c < components; ++c) {
+        const bool chroma = c > 0;
+        if (!p.quantTables[c])
+            p.quantTables[c] = DefaultQuant(chroma);
+        if (!p.dcTables[c])
+            p.dcTables[c] = chroma ? kChromaDc : kLumaDc;
+        if (!p.acTables[c])
+            p.acTables[c] = chroma ? kChromaAc : kLumaAc;
+    }
+}
+
+// Scales the distinct quantization tables by the quality factor and installs every table kind.
+int PrepareTables(EncoderJob& j)
+{
+    JpegParams& p = j.params;
+    const int n = j.components;
+    j.quantCount = NumberTables(p.quantTables, n, kQuantKind, j.quantNo);
+    for (int c = 0; c < n; ++c) {
+        bool first = true;
+        for (int e = 0; e < c; ++e)
+            first &= j.quantNo[e] != j.quantNo[c];
+        if (first)
+            ScaleZigZag(p.quantTables[c], p.quality, j.scaled[j.quantNo[c]]);
+    }
+    for (int c = 0; c < n; ++c) {
+        j.quant[c] = j.scaled[j.quantNo[c]];
+        p.quantTables[c] = j.quant[c];
+        j.dc[c] = p.dcTables[c];
+        j.ac[c] = p.acTables[c];
+    }
+    j.dcCount = NumberTables(j.dc, n, kDcKind, j.dcNo);
+    j.acCount = NumberTables(j.ac, n, kAcKind, j.acNo);
+    const void* forms[3][3] = {};
+    int r;
+    if ((r = InstallTables(kQuantKind, j.quant, n, true, forms[0])) < 0
+        || (r = InstallTables(kDcKind, j.dc, n, true, forms[1])) < 0
+        || (r = InstallTables(kAcKind, j.ac, n, true, forms[2])) < 0)
+        return r;
+    for (int c = 0; c < n; ++c)
+        j.coders[c] = {static_cast<const std::uint32_t*>(forms[0][c]), static_cast<const HuffmanCodes*>(forms[1][c]),
+            static_cast<const HuffmanCodes*>(forms[2][c])};
+    return 0;
+}
+
+int StartEncoder(EncoderJob& j, BandRect* first)
+{
+    JpegParams& p = j.params;
+    int r = PrepareTables(j);
+    if (r < 0)
+        return r;
+    BuildColourTables(j.colour);
+    const BandPlan& b = j.plan;
+    j.tiles = std::uint32_t(b.tilesAcross) * std::uint32_t(b.tilesDown);
+    j.tileMcus = long(b.tileWidth / b.mcuWidth) * (b.tileHeight / b.mcuHeight);
+    if (!AllocateTileArrays(j.tiles) || !j.tileCoders.Allocate(sizeof(TileCoder) * std::size_t(b.tilesAcross)))
+        return kNoMemory;
+    ByteSink* direct = p.container == 2 ? nullptr : &j.window;
+    for (int t = 0; t < b.tilesAcross; ++t)
+        new (&Coders(j)[t]) TileCoder(direct);
+    if ((r = j.window.Open(p.writeSink, p.context)) < 0)
+        return r;
+    if (p.container == 1 && (r = JfifHeader(j)) < 0)
+        return r;
+    if (p.container == 2) {
+        TiffHeader(j);
+        j.header.SendTo(j.window);
+    }
+    TileOffsets()[0] = j.window.Total();
+    if (j.window.Error())
+        return j.window.Error();
+    p.tileOffsets = TileOffsets();
+    p.tileByteCounts = TileByteCounts();
+    p.tileCount = std::uint16_t(j.tiles);
+    p.bandWidth = std::uint16_t(b.bandWidth);
+    p.bandHeight = std::uint16_t(b.bandHeight);
+    *first = CurrentBand(b);
+    return 0;
 }
 
 } // namespace
 
-Job::Job()
-    : m_owner(!g_busy)
+int JpgCompressStart(JpegParams* params, BandRect* first)
 {
-    g_busy = true;
+    JpegParams p = *params;
+    SetDefaultTables(p);
+    int mcuW = 8, mcuH = 8;
+    BandPlan plan;
+    int r = CheckStart(p, true, JobState() != kIdle, &mcuW, &mcuH, &plan);
+    if (r < 0)
+        return r;
+    // Rows of B, G, R bytes or of grey bytes; the other formats have no conversion here.
+    if (!((p.pixelClass == 0 && p.samplePad[2] == 0) || p.pixelClass == 1))
+        return kBadFormat;
+    FreeTileArrays();
+    FreeEncoder();
+    if (!g_encoderMemory.Allocate(sizeof(EncoderJob)))
+        return kNoMemory;
+    g_encoder = new (g_encoderMemory.As()) EncoderJob;
+    EncoderJob& j = *g_encoder;
+    j.params = p;
+    j.plan = plan;
+    j.components = LayoutComponents(p.layout);
+    j.hY = j.components == 1 ? 1 : p.hSamp[0];
+    j.vY = j.components == 1 ? 1 : p.vSamp[0];
+    j.share = j.hY * j.vY == 4 ? 2 : j.hY * j.vY == 2 ? 1 : 0;
+    j.inBytes = p.pixelClass == 0 ? 3 : 1;
+    BandRect band;
+    r = StartEncoder(j, &band);
+    if (r < 0) {
+        FreeEncoder();
+        return r;
+    }
+    TakeJob(kCompressing);
+    params->tileOffsets = j.params.tileOffsets;
+    params->tileByteCounts = j.params.tileByteCounts;
+    params->tileCount = j.params.tileCount;
+    params->bandWidth = j.params.bandWidth;
+    params->bandHeight = j.params.bandHeight;
+    if (first)
+        *first = band;
+    return 0;
 }
 
-Job::~Job()
+int JpgCompressRows(const std::uint8_t* const* rows, BandRect* next)
 {
-    if (m_owner)
-        g_busy = false;
+    if (next)
+        *next = BandRect();
+    if (JobState() != kCompressing || !g_encoder)
+        return -30;
+    if (!rows) {
+        JpgCompressEnd();
+        return kNoMemory;
+    }
+    EncoderJob& j = *g_encoder;
+    int r = CodeBand(j, rows, CurrentBand(j.plan));
+    if (r == 0 && !NextBand(j.plan))
+        r = WriteTrailer(j);
+    if (r < 0 || j.plan.ended) {
+        JpgCompressEnd();
+        return r;
+    }
+    if (next)
+        *next = CurrentBand(j.plan);
+    return 0;
 }
+
+void JpgCompressEnd()
+{
+    FreeEncoder();
+    if (JobState() == kCompressing)
+        EndJob();
+}
+
+namespace {
+
+// The byte sink of an internal encode: bytes go to the ByteSink; the buffer handed back is its own.
+struct Forward {
+    ByteSink* sink;
+    BYTE buffer[8192];
+};
+
+int ForwardBytes(void* context, std::uint8_t** buffer, int position, unsigned* count, int)
+{
+    auto& f = *static_cast<Forward*>(context);
+    if (position != -1)
+        return -59; // every byte goes on after the last
+    if (*count)
+        f.sink->Bytes(*buffer, *count);
+    *buffer = f.buffer;
+    *count = sizeof f.buffer;
+    return 0;
+}
+
+} // namespace
 
 int Encode(const Image& image, int quality, int type, ByteSink& sink)
 {
@@ -577,95 +941,220 @@ int Encode(const Image& image, int quality, int type, ByteSink& sink)
 int Encode(const Image& image, int quality, const EncodeOptions& options, ByteSink& sink)
 {
     bool known = (options.hY == 1 && options.vY == 1) || (options.hY == 2 && (options.vY == 1 || options.vY == 2));
-    if (!known || (options.grey && (options.tiff || options.hY != 1 || options.vY != 1)))
+    if (!known || (options.grey && (options.hY != 1 || options.vY != 1)))
         return kBadSampling;
     if (options.restartInterval < 0 || options.restartInterval > 0xFFFF)
         return kBadStream;
-    Job job;
-    GlobalBuffer planMemory(sizeof(Plan));
-    if (!planMemory)
-        return kNoMemory;
-    Plan& p = *planMemory.As<Plan>();
-    p.hY = options.hY;
-    p.vY = options.vY;
-    p.grey = options.grey;
-    p.restart = options.restartInterval;
-    p.mcuW = 8 * p.hY;
-    p.mcuH = 8 * p.vY;
-    // One tile unless asked for smaller ones, which are whole MCUs.
-    const int paddedW = (image.width + p.mcuW - 1) / p.mcuW * p.mcuW;
-    const int paddedH = (image.height + p.mcuH - 1) / p.mcuH * p.mcuH;
     const bool tiled = options.tileWidth && options.tileHeight
         && (options.tileWidth < image.width || options.tileHeight < image.height);
     if (tiled && !options.tiff)
         return kBadTile; // a JFIF stream has one tile
-    // A tile not smaller than the image is the image rounded up to whole MCUs.
-    p.tileW = tiled ? options.tileWidth : 65535;
-    p.tileH = tiled ? options.tileHeight : 65535;
-    const int tileW = p.tileW < image.width ? p.tileW : paddedW, tileH = p.tileH < image.height ? p.tileH : paddedH;
-    ScaleQuant(kLumaQuant, quality, p.quant[0]);
-    ScaleQuant(kChromaQuant, quality, p.quant[1]);
-    for (int t = 0; t < 2; ++t)
-        EncoderQuant(p.quant[t], p.quantForm[t]);
-    BuildEncoder(kLumaDc, p.dc[0]);
-    BuildEncoder(kChromaDc, p.dc[1]);
-    BuildEncoder(kLumaAc, p.ac[0]);
-    BuildEncoder(kChromaAc, p.ac[1]);
-    BuildColourTables(p.colour);
-    const int refused = CheckJob(image, p, options, quality, &sink, !job.Running());
-    if (refused < 0)
-        return refused;
-
-    GlobalBuffer headerMemory(sizeof(Header));
-    if (!headerMemory)
+    GlobalBuffer forwardMemory(sizeof(Forward));
+    if (!forwardMemory)
         return kNoMemory;
-    Header& header = *new (headerMemory.As()) Header;
-    if (options.bare && !options.tiff)
-        return EncodeScan(image, p, sink, 0, 0, tileW, tileH);
-    if (!options.tiff) {
-        int made = JfifHeader(image, p, options, header, sink);
-        if (made < 0)
-            return made;
-        header.SendTo(sink);
-        int result = EncodeScan(image, p, sink, 0, 0, tileW, tileH);
-        if (result < 0)
-            return result;
-        const BYTE eoi[2] = {0xFF, 0xD9};
-        sink.Bytes(eoi, 2);
-        return 0;
+    Forward& forward = *forwardMemory.As<Forward>();
+    forward.sink = &sink;
+    JpegParams p;
+    JpgDefaultParams(&p);
+    p.width = image.width;
+    p.height = image.height;
+    if (tiled) {
+        p.tileWidth = std::uint16_t(options.tileWidth);
+        p.tileHeight = std::uint16_t(options.tileHeight);
     }
-    // The TIFF header names the data's offsets and sizes, so the data is made first: tiles across,
-    // then down, each a segment of its own.
-    const int across = (image.width + tileW - 1) / tileW, down = (image.height + tileH - 1) / tileH;
-    const std::uint32_t tiles = std::uint32_t(across * down);
-    GlobalBuffer ends(4 * std::size_t(tiles));
-    MemorySink data;
-    if (!ends)
+    p.restartInterval = std::uint16_t(options.restartInterval);
+    p.container = std::uint16_t(options.bare ? 0 : options.tiff ? 2 : 1);
+    p.layout = options.grey ? 1 : 0;
+    p.hSamp[0] = std::uint16_t(options.hY);
+    p.vSamp[0] = std::uint16_t(options.vY);
+    p.quality = std::uint16_t(quality);
+    p.writeSink = ForwardBytes;
+    p.context = &forward;
+    p.segmentHook = options.segmentHook;
+    p.hookContext = options.hookContext;
+    // Full-width bands of one MCU row of B, G, R bytes.
+    const int mcuH = 8 * (options.grey ? 1 : options.vY);
+    p.bandWidth = image.width;
+    p.bandHeight = std::uint16_t(mcuH);
+    BandRect band;
+    int r = JpgCompressStart(&p, &band);
+    if (r < 0)
+        return r;
+    GlobalBuffer rowMemory(std::size_t(image.width) * 3 * std::size_t(mcuH));
+    if (!rowMemory) {
+        JpgCompressEnd();
         return kNoMemory;
-    for (std::uint32_t i = 0; i < tiles; ++i) {
-        int result = EncodeScan(image, p, data, int(i % across) * tileW, int(i / across) * tileH, tileW, tileH);
-        if (result < 0)
-            return result;
-        ends.As<std::uint32_t>()[i] = std::uint32_t(data.Size());
     }
-    if (data.Failed())
-        return kNoMemory;
-    TiffHeader(image, p, tiles, header);
-    header.SendTo(sink);
-    const std::uint32_t start = std::uint32_t(header.Size()) + 8 * tiles;
-    Header arrays;
-    for (int pass = 0; pass < 2; ++pass)
-        for (std::uint32_t i = 0; i < tiles; ++i) {
-            std::uint32_t begin = i ? ends.As<std::uint32_t>()[i - 1] : 0, end = ends.As<std::uint32_t>()[i];
-            arrays.Le32(pass == 0 ? start + begin : end - begin);
-            if (arrays.Size() + 4 > 2048) {
-                arrays.SendTo(sink);
-                arrays = Header();
-            }
+    const BYTE* rows[32];
+    while (r == 0 && !band.Empty()) {
+        for (int y = band.top; y <= band.bottom; ++y) {
+            BYTE* row = rowMemory.As() + std::size_t(y - band.top) * image.width * 3;
+            RowAs(image, WORD(y), row, Order::Bgr);
+            rows[y - band.top] = row;
         }
-    arrays.SendTo(sink);
-    sink.Bytes(data.Data(), data.Size());
+        r = JpgCompressRows(rows, &band);
+    }
+    JpgCompressEnd();
+    return r;
+}
+
+// ---- The adapter: ImageDesc rows in bands, bytes to a stream through the byte sink.
+
+void ImageDesc::Set(int w, int h, int b)
+{
+    reserved = 0;
+    width = std::uint16_t(w);
+    height = std::uint16_t(h);
+    bits = std::uint16_t(b);
+    stride = std::uint16_t((std::uint32_t(w) * std::uint32_t(b / 8) + 3) & ~3u);
+    descFlags = 0;
+    rowOrder = 2;
+    packing = 1;
+    xResolution = yResolution = 0;
+    totalBytes = std::uint32_t(stride) * std::uint32_t(h);
+}
+
+int StreamByteSink(ImageDesc*, const BYTE* bytes, int count, tStreamAble* stream)
+{
+    stream->Write(bytes, count);
+    return 1;
+}
+
+namespace {
+
+struct Adapter {
+    ImageDesc* desc = nullptr;
+    ByteSinkFn sink = nullptr;
+    tStreamAble* stream = nullptr;
+    BYTE* output = nullptr;
+    std::uint32_t outputSize = 0;
+    int type = 0, components = 3, rowsPerBand = 0, stride = 0;
+    long rowsExpected = 0;
+    bool started = false;
+    BandRect band;
+    GlobalBuffer rowPointers;
+};
+
+Adapter g_adapter;
+
+// The job's sink: what the codec filled goes to the byte sink, and the output buffer comes back
+// empty. Every byte of these jobs goes on after the last, so another position is refused.
+int AdapterSink(void* context, std::uint8_t** buffer, int position, unsigned* count, int)
+{
+    auto& a = *static_cast<Adapter*>(context);
+    if (position != -1)
+        return -59;
+    if (*count && a.sink(a.desc, *buffer, int(*count), a.stream) != 1)
+        return -5;
+    *buffer = a.output;
+    *count = a.outputSize;
     return 0;
+}
+
+int FailBegin(int code)
+{
+    JpgCompressEnd();
+    g_adapter.rowPointers = GlobalBuffer();
+    g_adapter.started = false;
+    return code;
+}
+
+} // namespace
+
+int JpegEncodeBegin(ImageDesc* desc, ByteSinkFn sink, std::uint32_t bandBytes, std::uint32_t outputSize, BYTE* output,
+    int type, int quality, tStreamAble* stream)
+{
+    Adapter& a = g_adapter;
+    a.rowPointers = GlobalBuffer();
+    a.started = false;
+    a.components = 3;
+    a.type = type;
+    if (type < 1 || type > 6)
+        return -9;
+    if (JpegSetQuality(quality) < 0)
+        return -21;
+    if (desc->descFlags & 1)
+        a.components = 1;
+    a.stride = int((std::uint32_t(desc->width) * (desc->bits / 8u) + 3) & ~3u);
+    a.rowsPerBand = a.stride ? int(bandBytes / std::uint32_t(a.stride)) : 0;
+    if (desc->bits < 8)
+        return -27;
+    if (desc->packing > 1)
+        return -13;
+    if (a.rowsPerBand % 8 != 0)
+        return -11;
+    if (!output)
+        return -1;
+    a.desc = desc;
+    a.sink = sink;
+    a.stream = stream;
+    a.output = output;
+    a.outputSize = outputSize;
+    JpegParams p;
+    JpgDefaultParams(&p);
+    const bool subsampled = IsSubsampledType(type) && a.components == 3;
+    p.hSamp[0] = p.vSamp[0] = subsampled ? 2 : 1;
+    p.restartInterval = 0;
+    p.quality = std::uint16_t(JpegQuality());
+    p.container = IsTiffType(type) ? 2 : 1;
+    p.writeSink = AdapterSink;
+    p.context = &a;
+    p.bandBytes = bandBytes;
+    p.width = desc->width;
+    p.height = desc->height;
+    p.xDensity = std::uint16_t(desc->xResolution);
+    p.yDensity = std::uint16_t(desc->yResolution);
+    p.bottomUpRows = desc->rowOrder == 0;
+    if (desc->width == 0 || std::uint32_t(desc->width) * (desc->bits / 8u) > 65535 || desc->height == 0
+        || desc->bits < 8 || desc->bits > 32)
+        return -42;
+    if (desc->bits == 8) {
+        p.pixelClass = 1;
+        p.sampleBits[1] = p.sampleBits[2] = 0;
+    } else if (desc->bits != 24) {
+        return -9;
+    }
+    p.layout = a.components == 1 ? 1 : 0;
+    // Full-width bands of the caller's rows.
+    p.bandWidth = desc->width;
+    p.bandHeight = std::uint16_t(a.rowsPerBand);
+    int r = JpgCompressStart(&p, &a.band);
+    if (r < 0)
+        return FailBegin(r);
+    if (!a.rowPointers.Allocate(sizeof(const BYTE*) * std::size_t(a.rowsPerBand)))
+        return FailBegin(-1);
+    a.rowsExpected = desc->height;
+    a.started = true;
+    return 1;
+}
+
+int JpegEncodeBand(const BYTE* firstRow)
+{
+    Adapter& a = g_adapter;
+    if (JobState() != kCompressing || !a.started)
+        return -30;
+    if (!firstRow)
+        return -1;
+    auto** rows = a.rowPointers.As<const BYTE*>();
+    const int count = a.band.bottom - a.band.top + 1;
+    for (int i = 0; i < count && i < a.rowsPerBand; ++i)
+        rows[i] = firstRow + std::size_t(i) * std::size_t(a.stride);
+    int r = JpgCompressRows(rows, &a.band);
+    if (r < 0)
+        return r;
+    a.rowsExpected -= count;
+    return 1;
+}
+
+int JpegEncodeEnd()
+{
+    Adapter& a = g_adapter;
+    const bool missing = a.started && a.rowsExpected > 0;
+    JpgCompressEnd();
+    a.rowPointers = GlobalBuffer();
+    a.started = false;
+    JpgRelease();
+    return missing ? -57 : 1;
 }
 
 } // namespace picfilt::jpeg

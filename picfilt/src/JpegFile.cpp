@@ -5,7 +5,9 @@
 #include "Colour.h"
 #include "Io.h"
 #include "Jpeg.h"
+#include "JpegAdapter.h"
 #include "JpegIo.h"
+#include "JpegSource.h"
 #include "JpegTables.h"
 
 using namespace picfilt;
@@ -122,28 +124,120 @@ bool TiffProbe(int file, JpegInfo& info)
     return true;
 }
 
-class OutputSink final : public ByteSink {
-public:
-    explicit OutputSink(Output<tFileStream>& out)
-        : m_out(out)
-    {
-    }
-    void Bytes(const void* data, std::size_t count) override { m_out.Bytes(data, count); }
-
-private:
-    Output<tFileStream>& m_out;
-};
+bool g_tiffMode = false;
+WORD g_rowCounter = 0;
 
 } // namespace
+
+int JpegProbe(int handle, JpegInfo* info)
+{
+    *info = JpegInfo();
+    if (FindFrame(handle, *info)) {
+        g_tiffMode = false;
+        return 1;
+    }
+    *info = JpegInfo();
+    if (TiffProbe(handle, *info)) {
+        g_tiffMode = true;
+        return 1;
+    }
+    *info = JpegInfo();
+    SeekTo(handle, 0);
+    return -9;
+}
 
 JpegInfo Probe(std::FILE* stream)
 {
     const int file = HandleOf(stream);
     JpegInfo info;
-    if (!FindFrame(file, info) && !TiffProbe(file, info))
-        info = JpegInfo();
+    JpegProbe(file, &info);
     SeekTo(file, 0);
     return info;
+}
+
+int ImageRowSink(ImageDesc* desc, const BYTE* rows, int count, Image* image)
+{
+    for (int i = 0; i < count && g_rowCounter < image->height; ++i, ++g_rowCounter)
+        std::memcpy(image->GetRow(g_rowCounter), rows + std::size_t(i) * desc->stride, desc->stride);
+    return 1;
+}
+
+void ResetImageRowSink()
+{
+    g_rowCounter = 0;
+}
+
+int JpegDecodeImage(int handle, ImageDesc* desc, RowSinkFn sink, int bits, Image* image, int alignment)
+{
+    if (bits != 8 && bits != 24)
+        return -27;
+    if (desc->packing > 1 || alignment < 0)
+        return -13;
+    GlobalBuffer sourceMemory(sizeof(FileSource));
+    if (!sourceMemory)
+        return kNoMemory;
+    FileSource* source = new (sourceMemory.As()) FileSource(handle);
+    struct Release {
+        FileSource* s;
+        ~Release() { s->~FileSource(); }
+    } release {source};
+    if (!source->Ready())
+        return kNoMemory;
+    JpegParams p;
+    JpgDefaultParams(&p);
+    p.container = g_tiffMode ? 2 : 1;
+    p.readSource = FileSource::Read;
+    p.context = source;
+    if (bits == 8) {
+        p.pixelClass = 1;
+        p.sampleBits[1] = p.sampleBits[2] = 0;
+    }
+    BandRect band;
+    int r = JpgDecompressStart(&p, &band);
+    if (r < 0) {
+        JpgRelease();
+        return r;
+    }
+    desc->xResolution = p.xDensity;
+    desc->yResolution = p.yDensity;
+    // The band: bandHeight rows of the image's width, each rounded up to the alignment. Rows bound
+    // for an Image whose size is the stream's are decoded in place, as the sink would only copy them.
+    constexpr std::size_t kChunk = 5242880;
+    const std::size_t bytesPerPixel = std::size_t(bits / 8);
+    std::size_t rowBytes = bytesPerPixel * p.width;
+    if (alignment > 1)
+        rowBytes = (rowBytes + std::size_t(alignment) - 1) / std::size_t(alignment) * std::size_t(alignment);
+    const bool inPlace = sink == ImageRowSink && image && image->pixels && image->width == p.width
+        && image->height == p.height && image->bits == bits && image->stride == rowBytes;
+    GlobalBuffer bandMemory, rowMemory(sizeof(BYTE*) * p.bandHeight);
+    if (!rowMemory
+        || (!inPlace && (rowBytes * p.bandHeight > kChunk || !bandMemory.Allocate(rowBytes * p.bandHeight)))) {
+        JpgDecompressEnd();
+        JpgRelease();
+        return kNoMemory;
+    }
+    BYTE** rows = rowMemory.As<BYTE*>();
+    for (;;) {
+        const int count = band.bottom - band.top + 1;
+        for (int i = 0; i < count; ++i)
+            rows[i] = inPlace ? image->GetRow(WORD(band.top + i)) : bandMemory.As() + std::size_t(i) * rowBytes;
+        BandRect done;
+        r = JpgDecompressRows(rows, &done);
+        if (r < 0 || done.Empty())
+            break;
+        if (inPlace)
+            g_rowCounter = WORD(done.bottom + 1);
+        else if (sink(desc, bandMemory.As(), done.bottom - done.top + 1, image) != 1)
+            r = -29;
+        if (r < 0 || done.bottom + 1 >= p.height)
+            break;
+        // Full-width bands of one MCU row: the next starts below this one.
+        band.top = done.bottom + 1;
+        band.bottom = band.top + p.bandHeight - 1 < p.height - 1 ? band.top + p.bandHeight - 1 : p.height - 1;
+    }
+    JpgDecompressEnd();
+    JpgRelease();
+    return r == 0 || r == -29 ? 1 : r;
 }
 
 } // namespace picfilt::jpeg
@@ -153,7 +247,10 @@ int Image::ReadJPEG(std::FILE* file, WORD loadFlags)
     // The reader works on the file's low-level handle through the run time's own functions.
     const jpeg::FileFunctions& runtime = jpeg::RuntimeFileFunctions();
     jpeg::JpegSetIO(runtime.open, runtime.read, runtime.write, runtime.seek, runtime.close);
-    jpeg::JpegInfo info = jpeg::Probe(file);
+    const int handle = jpeg::HandleOf(file);
+    jpeg::JpegInfo info;
+    jpeg::JpegProbe(handle, &info);
+    jpeg::SeekTo(handle, 0);
     if (info.format == 0 || info.width <= 0 || info.height <= 0 || info.width > 0xFFFF || info.height > 0xFFFF)
         return -5;
     if (info.bits != 8 && info.bits != 24)
@@ -166,7 +263,10 @@ int Image::ReadJPEG(std::FILE* file, WORD loadFlags)
     Create(WORD(info.bits), WORD(info.width), WORD(info.height), f);
     if (!pixels)
         return -5;
-    int result = jpeg::Decode(file, info.format == 11, *this);
+    jpeg::ImageDesc desc;
+    desc.Set(width, height, bits);
+    jpeg::ResetImageRowSink();
+    int result = jpeg::JpegDecodeImage(handle, &desc, jpeg::ImageRowSink, bits, this, 4);
     if (result == jpeg::kShortData)
         return -12;
     if (result == jpeg::kNoMemory)
@@ -198,13 +298,36 @@ int Image::Write_JPEG(const char* path, tStreamAble* stream, WORD quality, WORD 
             return -1;
         return converted.Write_JPEG(path, stream, quality, type);
     }
+    const int rowsPerBand = jpeg::IsSubsampledType(type) ? 16 : 8;
+    const std::uint32_t bandBytes = std::uint32_t(rowsPerBand) * stride;
+    GlobalBuffer output(8192);
+    if (!output)
+        return -1;
     Output<tFileStream> out(path, stream);
     if (!out.Ready())
         return -8;
-    jpeg::OutputSink sink(out);
-    int result = jpeg::Encode(*this, quality, type, sink);
-    int finished = out.Finish();
-    if (result < 0)
+    jpeg::ImageDesc desc;
+    desc.Set(width, height, 24);
+    int result
+        = jpeg::JpegEncodeBegin(&desc, jpeg::StreamByteSink, bandBytes, 8192, output.As(), type, quality, out.Stream());
+    // Rows go to the encoder as B, G, R, top row first: straight from the image when it holds them
+    // so, else through a band buffer filled by the row helper.
+    const bool direct = (flags & (IMG_BGR | IMG_YCBCR | IMG_BOTTOMUP)) == IMG_BGR;
+    GlobalBuffer band;
+    if (result > 0 && !direct && !band.Allocate(bandBytes))
+        result = -1;
+    for (WORD y = 0; result > 0 && y < height; y = WORD(y + (direct ? rowsPerBand : 1))) {
+        if (direct) {
+            result = jpeg::JpegEncodeBand(GetRow(y));
+            continue;
+        }
+        RowAs(*this, y, band.As() + std::size_t(y % rowsPerBand) * stride, Order::Bgr);
+        if ((y + 1) % rowsPerBand == 0 || y + 1 == height)
+            result = jpeg::JpegEncodeBand(band.As());
+    }
+    const int ended = jpeg::JpegEncodeEnd();
+    const int finished = out.Finish();
+    if (result < 0 || ended < 0)
         return -1;
     return finished;
 }

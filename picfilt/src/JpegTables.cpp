@@ -593,6 +593,30 @@ void ScaleQuant(const std::uint8_t* natural, int quality, std::uint8_t* zigzag)
     }
 }
 
+void ScaleZigZag(const std::uint8_t* zigzag, int quality, std::uint8_t* out)
+{
+    for (int j = 0; j < 64; ++j) {
+        int q = zigzag[j] * quality / 50;
+        out[j] = std::uint8_t(q > 255 ? 255 : q < 2 ? 2 : q);
+    }
+}
+
+const std::uint8_t* DefaultQuant(bool chroma)
+{
+    struct Tables {
+        std::uint8_t luma[64], chroma[64];
+        Tables()
+        {
+            for (int j = 0; j < 64; ++j) {
+                luma[j] = kLumaQuant[kZigZag[j]];
+                chroma[j] = kChromaQuant[kZigZag[j]];
+            }
+        }
+    };
+    static const Tables tables;
+    return chroma ? tables.chroma : tables.luma;
+}
+
 void EncoderQuant(const std::uint8_t* zigzag, std::uint32_t* form)
 {
     for (int j = 0; j < 64; ++j) {

@@ -27,6 +27,11 @@ extern const std::uint8_t kChromaAc[16 + 162]; // Table K.6
 // Entry j (zig-zag) = floor(Q[zz(j)] x quality / 50), between 2 and 255.
 void ScaleQuant(const std::uint8_t* natural, int quality, std::uint8_t* zigzag);
 
+// The same scaling of a table already in zig-zag order, entry by entry.
+void ScaleZigZag(const std::uint8_t* zigzag, int quality, std::uint8_t* out);
+// Tables K.1 (chroma false) and K.2 in zig-zag order.
+const std::uint8_t* DefaultQuant(bool chroma);
+
 // Encoder form, natural order: (M << 16) | R.
 void EncoderQuant(const std::uint8_t* zigzag, std::uint32_t* form);
 // Decoder form, natural order: 64 multipliers then 64 shifts.

@@ -384,7 +384,7 @@ TEST(Jpeg, EncoderOptions)
         }
     }
     Collect refused;
-    EXPECT_GT(0, picfilt::jpeg::Encode(rose, 30, {true, 1, 1, true, 0}, refused));
+    EXPECT_GT(0, picfilt::jpeg::Encode(rose, 30, {false, 2, 2, true, 0}, refused));
     EXPECT_GT(0, picfilt::jpeg::Encode(rose, 30, {false, 4, 1, false, 0}, refused));
     // A bare stream is the JFIF file's entropy-coded data.
     picfilt::jpeg::EncodeOptions bareOptions;
@@ -613,7 +613,10 @@ TEST(Jpeg, RealPathsRunTheStartChecks)
     };
     const std::size_t dqt = good.find("\xFF\xDB"), dht = good.find("\xFF\xC4"), sof = good.find("\xFF\xC0");
     ASSERT_NE(std::string::npos, sof);
-    std::string zeroQuant = good, noHuffman = good, sampling = good;
+    std::string zeroQuant = good, noHuffman = good, sampling = good, scanLength = good, restartLength = good;
+    const std::size_t sos = good.find("\xFF\xDA");
+    scanLength[sos + 3] = 11; // three components need 12
+    restartLength.insert(sof, std::string("\xFF\xDD\x00\x05\x00\x01\x00", 7));
     zeroQuant.replace(dqt + 5, 64, std::string(64, '\0'));
     noHuffman.erase(dht, std::size_t(BYTE(good[dht + 2]) << 8 | BYTE(good[dht + 3])) + 2);
     sampling[sof + 11] = 0x12; // luminance 1 x 2: 4:4:0
@@ -627,6 +630,8 @@ TEST(Jpeg, RealPathsRunTheStartChecks)
         {"all-zero quantization table", zeroQuant, -49},
         {"no Huffman tables", noHuffman, -50},
         {"4:4:0", sampling, -48},
+        {"scan length off its content", scanLength, -52},
+        {"restart segment of 5 bytes", restartLength, -52},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.result, decode(c.bytes)) << c.name;
