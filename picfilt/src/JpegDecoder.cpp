@@ -974,15 +974,11 @@ void Decoder::StoreMcu(
             scratch[y - my] + std::size_t(from - mx) * channels, std::size_t(to - from) * channels);
 }
 
-// Decodes the band: for each tile it crosses, its MCUs row by row, where the band reaches the
-// image's right or bottom edge the tile's MCUs beyond it too. rows[i] is band row top + i, its
-// first byte the band's left pixel. An MCU wholly inside the band and the region goes straight
-// into the rows; one at an edge through a scratch MCU, of which only the visible part is copied.
+// Decodes the band's MCUs, each from its tile's stream. rows[i] is band row top + i, its first
+// byte the band's left pixel. An MCU wholly inside the band and the region goes straight into the
+// rows; one at an edge through a scratch MCU, of which only the visible part is copied.
 int Decoder::DecodeBand(BYTE* const* rows, const BandRect& band)
 {
-    const BandPlan& b = m_plan;
-    const int W = b.width, H = b.height, tw = b.tileWidth, th = b.tileHeight;
-    const int mcuW = b.mcuWidth, mcuH = b.mcuHeight;
     // Pixels outside the band or the asked region are decoded but not stored.
     BandRect keep;
     keep.left = band.left > m_params.regionLeft ? band.left : m_params.regionLeft;
@@ -990,32 +986,16 @@ int Decoder::DecodeBand(BYTE* const* rows, const BandRect& band)
     keep.right = band.right < m_params.regionRight ? band.right : m_params.regionRight;
     keep.bottom = band.bottom < m_params.regionBottom ? band.bottom : m_params.regionBottom;
     std::int16_t samples[6][64];
-    for (int ty = band.top / th; ty <= band.bottom / th; ++ty)
-        for (int tx = band.left / tw; tx <= band.right / tw; ++tx) {
-            const int tileLeft = tx * tw, tileTop = ty * th;
-            const int x0 = band.left > tileLeft ? band.left : tileLeft;
-            const int y0 = band.top > tileTop ? band.top : tileTop;
-            const int x1 = band.right + 1 == W || band.right + 1 > tileLeft + tw ? tileLeft + tw : band.right + 1;
-            // The band's own MCU rows; below the image, the tile's rows after its last band.
-            const int yEnd
-                = (band.bottom + mcuH) / mcuH * mcuH < tileTop + th ? (band.bottom + mcuH) / mcuH * mcuH : tileTop + th;
-            const bool last = band.bottom + 1 == H && x1 == tileLeft + tw;
-            int r = EnterTile(tx, ty);
+    return WalkBandMcus(
+        m_plan, band, [this](int tx, int ty) { return EnterTile(tx, ty); },
+        [&](int tx, int mx, int my) {
+            int r = DecodeMcu(m_readers.As<TileReader>()[tx], samples);
             if (r < 0)
-                return r;
-            TileReader& tile = m_readers.As<TileReader>()[tx];
-            for (int my = y0; my < yEnd; my += mcuH)
-                for (int mx = x0; mx < x1; mx += mcuW) {
-                    if ((r = DecodeMcu(tile, samples)) < 0)
-                        return m_source.Error() ? m_source.Error() : r;
-                    StoreMcu(samples, rows, band, mx, my, keep);
-                }
-            for (int my = yEnd; last && my < tileTop + th; my += mcuH)
-                for (int mx = tileLeft; mx < tileLeft + tw; mx += mcuW)
-                    if ((r = DecodeMcu(tile, samples)) < 0)
-                        return m_source.Error() ? m_source.Error() : r;
-        }
-    return 0;
+                return m_source.Error() ? m_source.Error() : r;
+            StoreMcu(samples, rows, band, mx, my, keep);
+            return 0;
+        },
+        [](int, int) { return 0; });
 }
 
 Decoder* g_decoder = nullptr;
@@ -1100,15 +1080,8 @@ int Decode(std::FILE* file, bool tiff, Image& image, const DecodeOptions& option
         return kBadStream;
     // The handle is read from its start, whatever the stream above it has buffered.
     const int handle = HandleOf(file);
-    GlobalBuffer sourceMemory(sizeof(FileSource));
-    if (!sourceMemory)
-        return kNoMemory;
-    FileSource* source = new (sourceMemory.As()) FileSource(handle);
-    struct Release {
-        FileSource* s;
-        ~Release() { s->~FileSource(); }
-    } release {source};
-    if (!source->Ready())
+    FileSource source(handle);
+    if (!source.Ready())
         return kNoMemory;
     JpegParams p;
     if (options.bare)
@@ -1117,7 +1090,7 @@ int Decode(std::FILE* file, bool tiff, Image& image, const DecodeOptions& option
         JpgDefaultParams(&p);
     p.container = std::uint16_t(options.bare ? 0 : tiff ? 2 : 1);
     p.readSource = FileSource::Read;
-    p.context = source;
+    p.context = &source;
     p.markerHook = options.markerHook;
     p.hookContext = options.hookContext;
     p.regionLeft = std::uint16_t(options.regionLeft);

@@ -718,38 +718,20 @@ int WriteTrailer(EncoderJob& j)
     return j.window.Close();
 }
 
-// Codes the band: for each tile it crosses, its MCUs row by row. Where the band reaches the
-// image's right or bottom edge, the tile's MCUs beyond the edge are coded too.
+// Codes the band's MCUs, each by its tile's coder.
 int CodeBand(EncoderJob& j, const BYTE* const* rows, const BandRect& band)
 {
-    const BandPlan& b = j.plan;
-    const int W = b.width, H = b.height, tw = b.tileWidth, th = b.tileHeight, mcuW = b.mcuWidth, mcuH = b.mcuHeight;
-    for (int ty = band.top / th; ty <= band.bottom / th; ++ty)
-        for (int tx = band.left / tw; tx <= band.right / tw; ++tx) {
-            const int tileLeft = tx * tw, tileTop = ty * th;
-            const int x0 = band.left > tileLeft ? band.left : tileLeft;
-            const int y0 = band.top > tileTop ? band.top : tileTop;
-            const int x1 = band.right + 1 == W || band.right + 1 > tileLeft + tw ? tileLeft + tw : band.right + 1;
-            // The band's own MCU rows; below the image, the tile's rows after its last band.
-            const int yEnd
-                = (band.bottom + mcuH) / mcuH * mcuH < tileTop + th ? (band.bottom + mcuH) / mcuH * mcuH : tileTop + th;
-            const bool last = band.bottom + 1 == H && x1 == tileLeft + tw;
+    return WalkBandMcus(
+        j.plan, band, [](int, int) { return 0; },
+        [&](int tx, int mx, int my) {
+            CodeMcu(j, Coders(j)[tx], rows, band, mx, my);
+            return 0;
+        },
+        [&](int tx, int ty) {
             TileCoder& tile = Coders(j)[tx];
-            for (int my = y0; my < yEnd; my += mcuH)
-                for (int mx = x0; mx < x1; mx += mcuW)
-                    CodeMcu(j, tile, rows, band, mx, my);
-            for (int my = yEnd; last && my < tileTop + th; my += mcuH)
-                for (int mx = tileLeft; mx < tileLeft + tw; mx += mcuW)
-                    CodeMcu(j, tile, rows, band, mx, my);
-            if (tile.mcus == j.tileMcus) {
-                int r = FinishTile(j, tile, std::uint32_t(ty * b.tilesAcross + tx));
-                if (r < 0)
-                    return r;
-            }
-            if (j.window.Error())
-                return j.window.Error();
-        }
-    return 0;
+            int r = tile.mcus == j.tileMcus ? FinishTile(j, tile, std::uint32_t(ty * j.plan.tilesAcross + tx)) : 0;
+            return r < 0 ? r : j.window.Error();
+        });
 }
 
 void SetDefaultTables(JpegParams& p)

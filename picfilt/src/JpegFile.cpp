@@ -173,21 +173,14 @@ int JpegDecodeImage(int handle, ImageDesc* desc, RowSinkFn sink, int bits, Image
         return -27;
     if (desc->packing > 1 || alignment < 0)
         return -13;
-    GlobalBuffer sourceMemory(sizeof(FileSource));
-    if (!sourceMemory)
-        return kNoMemory;
-    FileSource* source = new (sourceMemory.As()) FileSource(handle);
-    struct Release {
-        FileSource* s;
-        ~Release() { s->~FileSource(); }
-    } release {source};
-    if (!source->Ready())
+    FileSource source(handle);
+    if (!source.Ready())
         return kNoMemory;
     JpegParams p;
     JpgDefaultParams(&p);
     p.container = g_tiffMode ? 2 : 1;
     p.readSource = FileSource::Read;
-    p.context = source;
+    p.context = &source;
     if (bits == 8) {
         p.pixelClass = 1;
         p.sampleBits[1] = p.sampleBits[2] = 0;

@@ -99,6 +99,39 @@ int LayoutComponents(int layout);
 // The checks of a start, in order; `running` says whether a job already runs. For a decompression
 // the record holds the stream's values (its headers were read first). 0 when the job can run; the
 // MCU size is then in mcuWidth and mcuHeight.
+// Walks the MCUs that a band codes, in coding order: tile row by tile row, tile by tile, each
+// tile's MCU rows inside the band from left to right, MCUs past the image's right edge included; a
+// band that ends a tile at the image's bottom also takes that tile's MCU rows below the image.
+// enter(tx, ty) runs before a tile's MCUs, mcu(tx, mx, my) for each and leave(tx, ty) after it; the
+// first negative result ends the walk and is returned.
+template<class Enter, class Mcu, class Leave>
+int WalkBandMcus(const BandPlan& b, const BandRect& band, Enter enter, Mcu mcu, Leave leave)
+{
+    const int tw = b.tileWidth, th = b.tileHeight, mcuW = b.mcuWidth, mcuH = b.mcuHeight;
+    for (int ty = band.top / th; ty <= band.bottom / th; ++ty)
+        for (int tx = band.left / tw; tx <= band.right / tw; ++tx) {
+            const int tileLeft = tx * tw, tileTop = ty * th;
+            const int x0 = band.left > tileLeft ? band.left : tileLeft;
+            const int y0 = band.top > tileTop ? band.top : tileTop;
+            const int x1 = band.right + 1 == b.width || band.right + 1 > tileLeft + tw ? tileLeft + tw : band.right + 1;
+            const int rowsEnd = (band.bottom + mcuH) / mcuH * mcuH;
+            const int yEnd = rowsEnd < tileTop + th ? rowsEnd : tileTop + th;
+            const bool last = band.bottom + 1 == b.height && x1 == tileLeft + tw;
+            int r = enter(tx, ty);
+            for (int my = y0; r >= 0 && my < yEnd; my += mcuH)
+                for (int mx = x0; r >= 0 && mx < x1; mx += mcuW)
+                    r = mcu(tx, mx, my);
+            for (int my = yEnd; r >= 0 && last && my < tileTop + th; my += mcuH)
+                for (int mx = tileLeft; r >= 0 && mx < tileLeft + tw; mx += mcuW)
+                    r = mcu(tx, mx, my);
+            if (r >= 0)
+                r = leave(tx, ty);
+            if (r < 0)
+                return r;
+        }
+    return 0;
+}
+
 int CheckStart(const JpegParams& params, bool compress, bool running, int* mcuWidth = nullptr, int* mcuHeight = nullptr,
     BandPlan* plan = nullptr);
 
