@@ -1,0 +1,124 @@
+#pragma once
+// The wizard's resource ids: dialogs, controls, pictures, icons and strings. Included by the
+// resource script as well, so only #define lines.
+
+// Dialogs.
+#define IDD_SELECT_SOURCE 129
+#define IDD_IMAGE_FILE 130
+#define IDD_FINAL 131
+#define IDD_FIRST 132
+#define IDD_DEVICE_SELECT 133
+#define IDD_SIMULATION 134
+#define IDD_CONNECTING 136
+#define IDD_DISC_SELECT 137
+#define IDD_DISC_REDBOOK 138
+#define IDD_CD_GENERAL 140
+#define IDD_CD_TRACKS 141
+#define IDD_SPEED_TEST 142
+#define IDD_WARNING 143
+
+// Pictures and icons.
+#define IDB_PAGE_SOURCE 138
+#define IDB_PAGE_RECORD 139
+#define IDI_PROGRAM 128
+#define IDI_IMAGE_FILE 129
+
+// Controls. One id serves different controls on different dialogs, as each dialog lists.
+#define IDC_GRAPHIC 1002
+#define IDC_IMAGE_RADIO 1000 // 129
+#define IDC_CD_RADIO 1011 // 129
+#define IDC_IMAGE_PATH 1003 // 130
+#define IDC_SELECT_IMAGE 1005 // 130
+#define IDC_VERSION 1010 // 132
+#define IDC_RECORDER_LIST 1000 // 133
+#define IDC_SPEED_LIST 1001 // 133
+#define IDC_DIRECT_COPY 1003 // 133
+#define IDC_HARD_DISK_COPY 1008 // 133
+#define IDC_DISC_COPY_GROUP 1009 // 133
+#define IDC_CREATE_ONLY 1004 // 134
+#define IDC_SIMULATE_CREATE 1000 // 134
+#define IDC_SIMULATE_ONLY 1001 // 134
+#define IDC_COPIES 1008 // 134
+#define IDC_READER_LIST 1005 // 137
+#define IDC_DISC_NAME 1007 // 137, 140
+#define IDC_READ_SPEED 1016 // 137
+#define IDC_MEDIA_LINE 1018 // 137
+#define IDC_PROPERTIES 1013 // 137
+#define IDC_RETEST 1017 // 137
+#define IDC_TRACK_COUNT 1014 // 140
+#define IDC_SESSION_COUNT 1015 // 140
+#define IDC_TRACK_LIST 1012 // 141
+#define IDC_PROGRESS 1015 // 142
+#define IDC_DONT_SHOW 1019 // 143
+
+// The wizard frame's buttons (their label strings share the ids).
+#define IDC_WIZ_BACK 21591
+#define IDC_WIZ_NEXT 21534
+#define IDC_WIZ_YES 6
+#define IDC_WIZ_NO 7
+#define IDC_WIZ_FINISH 21537
+#define IDS_WIZ_YES 21536
+#define IDS_WIZ_NO 21535
+#define IDS_OK 61984
+#define IDS_CANCEL 61985
+#define IDS_HELP 61987
+#define ID_HELP_BUTTON 57669
+
+// Strings.
+#define IDS_APP_TITLE 57344
+#define IDS_OLE_INIT_FAILED 100
+#define IDS_CAPTION 129
+#define IDS_NOT_INSTALLED 130
+#define IDS_IMAGE_EXTENSION 131
+#define IDS_IMAGE_PROGID 132
+#define IDS_IMAGE_TYPE_NAME 133
+#define IDS_LIST_TEXT 134
+#define IDS_LAUNCH_TEXT 135
+#define IDS_SPEED_1X 136
+#define IDS_SPEED_2X 137
+#define IDS_SPEED_4X 138
+#define IDS_SPEED_6X 139
+#define IDS_DRIVE_NOT_OPENED 140
+#define IDS_READER_FORMAT 141
+#define IDS_IMAGE_HEADER_TEXT 142
+#define IDS_UNTITLED 143
+#define IDS_RECORD_VERB 144
+#define IDS_VERSION_FORMAT 145
+#define IDS_NO_READER 146
+#define IDS_DISPATCH_ERROR 148
+#define IDS_OLE_ERROR 149
+#define IDS_CONNECT_DAMAGED 150
+#define IDS_CONNECT_MISSING 151
+#define IDS_CONNECT_NOT_FOUND 152
+#define IDS_CONNECT_OLE 153
+#define IDS_NO_RECORDERS 154
+#define IDS_DISC_PROPERTIES 156
+#define IDS_COLUMN_NAME 157
+#define IDS_COLUMN_LENGTH 158
+#define IDS_COLUMN_TYPE 159
+#define IDS_TYPE_AUDIO 160
+#define IDS_TYPE_MODE1 161
+#define IDS_TYPE_MODE2_FORM1 162
+#define IDS_TYPE_MODE2_FORM2 163
+#define IDS_TYPE_UNKNOWN 164
+#define IDS_TRACK_TYPE_UNKNOWN 165
+#define IDS_TRACK_UNREADABLE 166
+#define IDS_READ_SPEED 167
+#define IDS_CANNOT_READ 168
+#define IDS_READ_SPEED_SLOW 169
+#define IDS_NOT_AVAILABLE 170
+#define IDS_NEED_DISC_NAME 172
+#define IDS_MEDIA_63_OR_74 173
+#define IDS_MEDIA_74 174
+#define IDS_MEDIA_TOO_LARGE 175
+#define IDS_TOO_LARGE 176
+#define IDS_NO_DISC 177
+#define IDS_SHORT_TRACK 178
+#define IDS_CD_EXTRA 179
+#define IDS_IMAGE_NOT_OPENED 1405
+#define IDS_OFFSETS_NOT_WRITTEN 1406
+#define IDS_IMAGE_NOT_CLOSED 1407
+#define IDS_CHUNK_NOT_CREATED 1472
+#define IDS_IMAGE_FILTER 7026
+#define IDS_IMAGE_NOT_LOCAL 7028
+#define IDS_IMAGE_INVALID 7029
