@@ -73,6 +73,19 @@ suite_prefix() {
   export WINEPATH="$(winpath "$SUITE_BIN")"
 }
 
+# Programs reach the Burnwell stand-in through COM: it is registered when its ProgID is missing or
+# its class names another program than this build's.
+suite_register_burnwell() {
+  local program=$SUITE_BIN/burnwell.exe registered
+  [ -f "$program" ] || return 0
+  registered=$(wine reg query 'HKCR\CLSID\{E3144FAA-951E-4F2A-A623-09B4AFEEAD6A}\LocalServer32' /ve 2>/dev/null | tr -d '\r' || true)
+  if [[ $registered == *"$(winpath "$program")"* ]] &&
+     wine reg query 'HKCR\Burnwell.Document.1\CLSID' /ve >/dev/null 2>&1; then
+    return 0
+  fi
+  wine "$program" /RegServer >/dev/null 2>&1 || say "could not register the Burnwell stand-in"
+}
+
 # Prints the known names of a list file (programs.txt, components.txt) and fails.
 suite_unknown() {
   local what=$1 name=$2 list=$3
