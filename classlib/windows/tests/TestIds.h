@@ -9,3 +9,6 @@
 #define IDC_ACTION 1006
 #define IDD_PAGE_A 110
 #define IDD_PAGE_B 111
+#define IDD_OPEN_CHILD 120
+#define IDC_PREVIEW 1041
+#define IDC_INFO 1139
