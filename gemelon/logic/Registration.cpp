@@ -1,6 +1,7 @@
 #include "Registration.h"
 
 #include "../res/Ids.h"
+#include "burnwell/proxies/BurnwellDrivers.h"
 #include "common/Registry.h"
 
 #include <cctype>
@@ -119,40 +120,14 @@ void UnregisterAll()
         DeleteKeyTree(HKEY_CLASSES_ROOT, extension);
 }
 
-BOOL IsBurnwellRegistered()
-{
-    try {
-        HKEY progKey = nullptr;
-        if (RegOpenKeyA(HKEY_CLASSES_ROOT, kBurnwellProgId, &progKey) != ERROR_SUCCESS)
-            return FALSE;
-        char clsid[256] = {};
-        LONG size = sizeof clsid - 1;
-        const bool haveClsid = RegQueryValueA(progKey, "CLSID", clsid, &size) == ERROR_SUCCESS;
-        RegCloseKey(progKey);
-        if (!haveClsid)
-            return FALSE;
-        HKEY classKey = nullptr;
-        if (RegOpenKeyA(HKEY_CLASSES_ROOT, (std::string("CLSID\\") + clsid).c_str(), &classKey) != ERROR_SUCCESS)
-            return FALSE;
-        char server[260] = {};
-        size = sizeof server - 1;
-        const bool haveServer = RegQueryValueA(classKey, "LocalServer32", server, &size) == ERROR_SUCCESS;
-        RegCloseKey(classKey);
-        return haveServer;
-    } catch (...) {
-        return FALSE;
-    }
-}
-
 UINT ConnectFailureMessage(HRESULT code)
 {
-    switch (DWORD(code)) {
-    case 0x80040154:
+    switch (ClassifyStartFailure(code)) {
+    case BurnwellStartFailure::RegistryDamaged:
         return IDS_CONNECT_DAMAGED;
-    case 0x800401F3:
+    case BurnwellStartFailure::RegistryMissing:
         return IDS_CONNECT_MISSING;
-    case 0x800401F5:
-    case 0x80080005:
+    case BurnwellStartFailure::NotFound:
         return IDS_CONNECT_NOT_FOUND;
     default:
         return IDS_CONNECT_OLE;

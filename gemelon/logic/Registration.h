@@ -12,7 +12,6 @@ inline constexpr char kExtensionKey[] = "Software\\Veltrix\\Burnwell\\Disc Wizar
 inline constexpr char kPerformanceKey[] = "Software\\Veltrix\\Burnwell\\Duplication Wizard\\Performance";
 inline constexpr char kDatabaseKey[] = "Software\\Veltrix\\Burnwell\\CD Database";
 inline constexpr char kSettingsKey[] = "Software\\Veltrix\\Burnwell\\Settings";
-inline constexpr char kBurnwellProgId[] = "Burnwell.Document.1";
 
 // The program's path as it goes into a command line: quoted when it holds a blank, so that the
 // reader of the line cannot take part of the path for an argument.
@@ -28,9 +27,6 @@ void UnregisterAll();
 
 // Deletes a key with all its subkeys; TRUE when it is gone.
 BOOL DeleteKeyTree(HKEY parent, LPCSTR name);
-
-// TRUE when Burnwell's document class is registered with a local server.
-BOOL IsBurnwellRegistered();
 
 // The message for a failed start of Burnwell's document server, by its status code.
 UINT ConnectFailureMessage(HRESULT code);

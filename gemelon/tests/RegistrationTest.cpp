@@ -82,25 +82,6 @@ TEST(Registration, WritesQuotedCommandLinesAndRemovesEveryKeyWithItsSubkeys)
     DeleteKeyTree(HKEY_CLASSES_ROOT, ".cif");
 }
 
-TEST(Registration, BurnwellCountsAsRegisteredOnlyWithItsLocalServer)
-{
-    const char* clsid = "{0C1D2E3F-4A5B-6C7D-8E9F-A0B1C2D3E4F5}";
-    const std::string classKey = std::string("CLSID\\") + clsid;
-    DeleteKeyTree(HKEY_CLASSES_ROOT, kBurnwellProgId);
-    DeleteKeyTree(HKEY_CLASSES_ROOT, classKey.c_str());
-    EXPECT_FALSE(IsBurnwellRegistered());
-    RegSetValueA(HKEY_CLASSES_ROOT, kBurnwellProgId, REG_SZ, "Burnwell Document", 17);
-    EXPECT_FALSE(IsBurnwellRegistered()) << "no CLSID";
-    RegSetValueA(HKEY_CLASSES_ROOT, (std::string(kBurnwellProgId) + "\\CLSID").c_str(), REG_SZ, clsid, 38);
-    EXPECT_FALSE(IsBurnwellRegistered()) << "no class key";
-    RegSetValueA(HKEY_CLASSES_ROOT, (classKey + "\\InprocServer32").c_str(), REG_SZ, "x.dll", 5);
-    EXPECT_FALSE(IsBurnwellRegistered()) << "no local server";
-    RegSetValueA(HKEY_CLASSES_ROOT, (classKey + "\\LocalServer32").c_str(), REG_SZ, "C:\\BW.EXE", 9);
-    EXPECT_TRUE(IsBurnwellRegistered());
-    DeleteKeyTree(HKEY_CLASSES_ROOT, kBurnwellProgId);
-    DeleteKeyTree(HKEY_CLASSES_ROOT, classKey.c_str());
-}
-
 TEST(Registration, StartFailuresNameTheirMessages)
 {
     const struct {
