@@ -2,9 +2,12 @@
 // scaling a 1536 x 1024 picture to screen size and dithering it, against single-threaded ImageMagick
 // doing the same operation (its reading and writing left out).
 #include "../sources/tests/CatalogWriter.h"
+#include "layout/CPcdLayout.h"
 #include "pictures/Dither236.h"
 #include "pictures/Resample.h"
 #include "sources/ClcSource.h"
+
+#include <classlib/CFile.h>
 
 #include "testkit/HostPath.h"
 #include "testkit/Judge.h"
@@ -80,6 +83,101 @@ double CatalogUsPerEntry(const testkit::TempDir& dir, int count)
     return found == count ? ms * 1000 / count : -1;
 }
 
+// A Burnwell that takes every call and keeps nothing, and windows that show nothing: opening a
+// layout then costs what the layout itself does.
+struct NullBurnwell : CBurnwellLink {
+    void Start() override { }
+    BOOL AttachLayout() override { return TRUE; }
+    void Close() override { }
+    void SetOwnerWindow(long) override { }
+    void ShowAbout() override { }
+    void SetVisible(BOOL) override { }
+    long GetSpaceRemaining() override { return 650L << 20; }
+    void ClearLayout() override { }
+    BOOL PrepareRecording() override { return TRUE; }
+    BOOL RecordLayout() override { return TRUE; }
+    BOOL SetCurrentFolder(LPCSTR) override { return TRUE; }
+    BOOL AddFile(LPCSTR, LPCSTR, LPCSTR, LPCSTR, long, long, BOOL) override { return TRUE; }
+    BOOL RemoveFile(LPCSTR, LPCSTR) override { return TRUE; }
+    BOOL RenameFile(LPCSTR, LPCSTR, LPCSTR) override { return TRUE; }
+    void SetFileFlag(LPCSTR, LPCSTR, BOOL) override { }
+    CString GetFileSystemName() override { return "ISO9660"; }
+    void SetFileSystemName(LPCSTR) override { }
+    CString GetActiveFileSystemName() override { return "ISO9660"; }
+    void SetVolumeLabel(LPCSTR, LPCSTR) override { }
+    void SetOriginText(LPCSTR, LPCSTR) override { }
+    short GetNameMode(LPCSTR) override { return 0; }
+    void SetNameMode(LPCSTR, short) override { }
+    void SetRecordDefaults() override { }
+    void ConnectJewelCase() override { }
+    void GetInsertOrigin(double&, double&) override { }
+    void ClearJewelPage() override { }
+    void PlacePicture(LPCSTR, LPCSTR, double, double, double, double) override { }
+};
+
+struct QuietLayoutHost : CLayoutHost {
+    BOOL modified = FALSE;
+    int ShowMessage(UINT, UINT) override { return IDOK; }
+    int ShowText(const CString&, UINT, UINT) override { return IDOK; }
+    CString LoadString(UINT) const override { return CString(); }
+    void SetStatusText(const CString&) override { }
+    std::unique_ptr<CSourceProgress> StartProgress(const CString&) override { return nullptr; }
+    void BeginWaitCursor() override { }
+    void EndWaitCursor() override { }
+    void StopPolling() override { }
+    void StartPolling() override { }
+    CImageMarks* SourceMarks() override { return nullptr; }
+    BOOL LongNames() const override { return FALSE; }
+    long MainWindow() const override { return 0; }
+    BOOL ChooseCreateCd(CCreateCdChoice&) override { return FALSE; }
+    BOOL ChooseRenameBase(CString&) override { return FALSE; }
+    BOOL IsModified() const override { return modified; }
+    void SetModifiedFlag(BOOL b) override { modified = b; }
+    CString GetTitle() const override { return "Untitled"; }
+    void SetTitle(const CString&) override { }
+    void UpdateAllViews(int) override { }
+    void SelectRange(int, int) override { }
+    void ForgetLayoutPane() override { }
+};
+
+// Microseconds an entry for opening a .pcl layout of `count` images, each with its thumbnail.
+double LayoutUsPerEntry(const testkit::TempDir& dir, int count)
+{
+    const std::string path = dir.File("layout" + std::to_string(count) + ".pcl");
+    {
+        NullBurnwell burnwell;
+        QuietLayoutHost host;
+        CPcdLayout doc(burnwell, host);
+        auto* disc = new CDiskInfo;
+        disc->m_nKind = kindCatalog;
+        disc->m_strRoot = "D:\\";
+        disc->m_strImageFolder = "VELTRIX\\";
+        doc.m_cat.m_discs.push_back(disc);
+        const CDib thumb(124, 82, 8);
+        for (int i = 0; i < count; ++i) {
+            auto* image = new CImageInfo;
+            image->m_nImage = WORD(i + 1);
+            image->m_strName.Format("IMG%05d.PCD", i + 1);
+            image->m_strLayoutName.Format("I%07d.PCD", i + 1);
+            image->m_strDescription.Format("Picture number %d", i + 1);
+            image->m_dwSize = 788480;
+            image->m_pThumb = new CDib(thumb);
+            doc.m_cat.InsertRecord(image, -1);
+        }
+        if (!doc.SaveFile(path.c_str()))
+            return -1;
+    }
+    NullBurnwell burnwell;
+    QuietLayoutHost host;
+    CPcdLayout doc(burnwell, host);
+    int found = 0;
+    const double ms = MedianMs(count >= 10000 ? 5 : 21, [&] {
+        doc.OpenFile(path.c_str());
+        found = doc.m_cat.ImageCount();
+    });
+    return found == count ? ms * 1000 / count : -1;
+}
+
 // ImageMagick's milliseconds for one operation on the file: the best iteration rate with the
 // operation against the best without, on one thread.
 double ImageMagickMs(const std::string& hostPath, const std::string& operation)
@@ -114,6 +212,9 @@ int main()
     const double small = CatalogUsPerEntry(dir, 1000);
     const double large = CatalogUsPerEntry(dir, 10000);
     ok &= Row("photolay: catalog per entry, 10k vs 1k", large, small, 2.0, "us");
+    const double smallLayout = LayoutUsPerEntry(dir, 1000);
+    const double largeLayout = LayoutUsPerEntry(dir, 10000);
+    ok &= Row("photolay: layout per entry, 10k vs 1k", largeLayout, smallLayout, 2.0, "us");
 
     // The picture: a 1536 x 1024 gradient with noise, so that the dither has work in every cell.
     const std::string bmp = dir.File("big.bmp");
