@@ -26,6 +26,17 @@ CString FileName(const CString& path)
     return CString(path.Str().substr(sources::FileNamePart(path.Str())));
 }
 
+// Flags of AddImage for position i of a batch first..last.
+WORD BatchFlags(int i, int first, int last)
+{
+    WORD flags = 0;
+    if (i == first)
+        flags |= CPcdLayout::addFirst;
+    if (i == last)
+        flags |= CPcdLayout::addLast;
+    return flags;
+}
+
 CString ExceptionText(CException* e)
 {
     char text[512] = {};
@@ -60,6 +71,14 @@ BOOL CPcdLayout::Guard(const std::function<void()>& calls)
 CString CPcdLayout::Text(UINT id) const
 {
     return m_host.LoadString(id);
+}
+
+CString CPcdLayout::TextOrId(UINT id) const
+{
+    CString text = Text(id);
+    if (text.IsEmpty())
+        text.Format("ResId = %ld", long(id));
+    return text;
 }
 
 CString CPcdLayout::Format1(UINT id, const CString& a) const
@@ -210,14 +229,8 @@ BOOL CPcdLayout::OnOpenDocument()
 void CPcdLayout::AddAllToBurnwell()
 {
     const int count = m_cat.ImageCount();
-    for (int i = 0; i < count; ++i) {
-        WORD flags = 0;
-        if (i == 0)
-            flags |= addFirst;
-        if (i == count - 1)
-            flags |= addLast;
-        AddImageToBurnwell(i, flags);
-    }
+    for (int i = 0; i < count; ++i)
+        AddImageToBurnwell(i, BatchFlags(i, 0, count - 1));
 }
 
 BOOL CPcdLayout::RepairNames()
@@ -472,11 +485,8 @@ int CPcdLayout::AddImage(CImageSource& source, WORD nImage, int nPosition, WORD 
         return refused();
     }
     if ((flags & addSingle) == 0) {
-        if (m_strAdding.IsEmpty()) {
-            m_strAdding = Text(IDS_ADDING);
-            if (m_strAdding.IsEmpty())
-                m_strAdding.Format("ResId = %ld", long(IDS_ADDING));
-        }
+        if (m_strAdding.IsEmpty())
+            m_strAdding = TextOrId(IDS_ADDING);
         CString status;
         status.Format(static_cast<LPCSTR>(m_strAdding), static_cast<LPCSTR>(name));
         m_host.SetStatusText(status);
@@ -585,12 +595,8 @@ int CPcdLayout::AddBatch(CImageSource& source, WORD first, WORD last, BOOL bAll,
     BOOL full = FALSE;
     int lastResult = -1;
     for (unsigned n = first; n <= last; ++n) {
-        WORD flags = 0;
-        if (n == first)
-            flags |= addFirst;
-        if (n == last)
-            flags |= addLast;
-        const int r = AddImage(source, WORD(n), -1, flags, paneThumb ? paneThumb(WORD(n)) : nullptr);
+        const int r
+            = AddImage(source, WORD(n), -1, BatchFlags(int(n), first, last), paneThumb ? paneThumb(WORD(n)) : nullptr);
         full = full || m_bFull;
         if (r >= 0)
             lastResult = r;
@@ -715,12 +721,7 @@ void CPcdLayout::RestoreRemoved()
             const std::string shortened = m_host.LongNames() ? std::string() : layout::ShortenForRebuild(name);
             MakeLayoutName(i, shortened.empty() ? nullptr : shortened.c_str());
         }
-        WORD flags = 0;
-        if (i == first)
-            flags |= addFirst;
-        if (i == last)
-            flags |= addLast;
-        AddImageToBurnwell(i, flags);
+        AddImageToBurnwell(i, BatchFlags(i, first, last));
     }
     if (CImageMarks* marks = m_host.SourceMarks())
         for (int i = first; i <= last; ++i)
@@ -758,10 +759,7 @@ void CPcdLayout::RenameAllTo(CString base)
         return;
     }
     m_host.BeginWaitCursor();
-    CString progressText = Text(IDS_REBUILDING);
-    if (progressText.IsEmpty())
-        progressText.Format("ResId = %ld", long(IDS_REBUILDING));
-    auto progress = m_host.StartProgress(progressText);
+    auto progress = m_host.StartProgress(TextOrId(IDS_REBUILDING));
     BOOL changed = FALSE;
     const int count = m_cat.ImageCount();
     for (int i = 0; i < count; ++i) {
@@ -820,10 +818,7 @@ void CPcdLayout::RebuildBurnwellLayout()
     });
     const int count = m_cat.ImageCount();
     if (count > 0) {
-        CString progressText = Text(IDS_REBUILDING);
-        if (progressText.IsEmpty())
-            progressText.Format("ResId = %ld", long(IDS_REBUILDING));
-        auto progress = m_host.StartProgress(progressText);
+        auto progress = m_host.StartProgress(TextOrId(IDS_REBUILDING));
         for (int i = 0; i < count; ++i) {
             if (progress)
                 progress->Advance(i, count);
@@ -832,12 +827,7 @@ void CPcdLayout::RebuildBurnwellLayout()
                 const std::string shortName = layout::ShortenForRebuild(pInfo->m_strLayoutName.Str());
                 MakeLayoutName(i, shortName.c_str());
             }
-            WORD flags = 0;
-            if (i == 0)
-                flags |= addFirst;
-            if (i == count - 1)
-                flags |= addLast;
-            AddImageToBurnwell(i, flags);
+            AddImageToBurnwell(i, BatchFlags(i, 0, count - 1));
         }
         progress.reset();
         m_host.SetStatusText(CString());

@@ -2,18 +2,6 @@
 
 #include <testkit/TempDir.h>
 
-namespace {
-
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return s;
-}
-
-} // namespace
-
 FakeSource::FakeSource(const CString& label, std::vector<std::string> names, long date)
     : m_names(std::move(names))
     , m_date(date)

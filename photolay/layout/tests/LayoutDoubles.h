@@ -12,6 +12,15 @@
 #include <string>
 #include <vector>
 
+// The ASCII upper-case form, as Burnwell's folders compare names.
+inline std::string Upper(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return s;
+}
+
 // Pictures 1..count named by `names`, each with a small 8-bit thumbnail (portrait ones 61 x 92).
 class FakeSource : public CImageSource {
 public:

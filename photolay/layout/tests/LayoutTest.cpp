@@ -11,14 +11,6 @@
 
 namespace {
 
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return s;
-}
-
 std::vector<std::string> Numbered(int count, const char* pattern = "IMG%04d.PCD")
 {
     std::vector<std::string> names;

@@ -117,6 +117,8 @@ private:
     void AddAllToBurnwell();
     BOOL NameTakenByOther(const CString& name, int position) const;
     CString Text(UINT id) const;
+    // The string, or "ResId = n" when the table lacks it.
+    CString TextOrId(UINT id) const;
     CString Format1(UINT id, const CString& a) const;
     CString Format2(UINT id, const CString& a, const CString& b) const;
 
