@@ -31,9 +31,9 @@ void Corner(HDC dc, HPEN pen, POINT a, POINT b, POINT c)
 
 } // namespace
 
-void CDib::SetDisplayPalette(HPALETTE hPalette)
+void CDib::SetDisplayPalette(CPalette* pPalette)
 {
-    g_displayPalette = hPalette;
+    g_displayPalette = pPalette ? static_cast<HPALETTE>(pPalette->GetSafeHandle()) : nullptr;
 }
 
 void CDib::SetEmptyCellIcon(HICON hIcon)
@@ -41,9 +41,10 @@ void CDib::SetEmptyCellIcon(HICON hIcon)
     g_emptyCellIcon = hIcon;
 }
 
-BOOL CDib::Draw(HDC hDC, int x, int y, int cx, int cy) const
+BOOL CDib::Draw(CDC* pDC, int x, int y, int cx, int cy) const
 {
-    if (IsEmpty())
+    const HDC hDC = pDC ? pDC->GetSafeHdc() : nullptr;
+    if (IsEmpty() || hDC == nullptr)
         return FALSE;
     const int w = Width(), h = Height();
     if (cx == 0) {
@@ -55,8 +56,11 @@ BOOL CDib::Draw(HDC hDC, int x, int y, int cx, int cy) const
     return lines != 0 && lines != int(GDI_ERROR);
 }
 
-BOOL CDib::DrawInCell(HDC hDC, int x, int y, int cx, int cy, UINT nCentre, BOOL bSelected) const
+BOOL CDib::DrawInCell(CDC* pDC, int x, int y, int cx, int cy, UINT nCentre, BOOL bSelected) const
 {
+    const HDC hDC = pDC ? pDC->GetSafeHdc() : nullptr;
+    if (hDC == nullptr)
+        return TRUE;
     const int width = IsEmpty() ? cx : Width();
     const int height = IsEmpty() ? cy : Height();
     const int mx = (nCentre & 1) ? (cx - width + 1) / 2 : 0;
@@ -72,7 +76,7 @@ BOOL CDib::DrawInCell(HDC hDC, int x, int y, int cx, int cy, UINT nCentre, BOOL 
     FillBand(hDC, brush.Get(), ix + width + 1, iy - 1, x + cx - 1, iy + height + 1);
 
     if (!IsEmpty())
-        Draw(hDC, ix, iy);
+        Draw(pDC, ix, iy);
     else if (g_emptyCellIcon)
         DrawIcon(hDC, x + (cx - kIconSide) / 2, y + (cy - kIconSide) / 2, g_emptyCellIcon);
 
@@ -87,11 +91,12 @@ BOOL CDib::DrawInCell(HDC hDC, int x, int y, int cx, int cy, UINT nCentre, BOOL 
     return TRUE;
 }
 
-HBITMAP CDib::MakeBitmap(HDC hDC, int& nWidth, int& nHeight)
+CBitmap* CDib::MakeBitmap(CDC* pDC, int& nWidth, int& nHeight)
 {
     nWidth = 0;
     nHeight = 0;
-    if (IsEmpty())
+    const HDC hDC = pDC ? pDC->GetSafeHdc() : nullptr;
+    if (IsEmpty() || hDC == nullptr)
         return nullptr;
     const PaletteGuard palette(hDC, g_displayPalette);
     const BOOL mono = m_nBitCount == 1;
@@ -112,11 +117,18 @@ HBITMAP CDib::MakeBitmap(HDC hDC, int& nWidth, int& nHeight)
     GetObjectA(bitmap, sizeof info, &info);
     nWidth = info.bmWidth;
     nHeight = info.bmHeight;
-    return bitmap;
+    auto* owner = new CBitmap;
+    owner->Attach(bitmap);
+    return owner;
 }
 
-CDib::CDib(HDC hMemDC, int nBitCount, BOOL bCompress)
+CDib::CDib(CDC* pMemDC, int nBitCount, BOOL bCompress)
 {
+    const HDC hMemDC = pMemDC ? pMemDC->GetSafeHdc() : nullptr;
+    if (hMemDC == nullptr) {
+        m_nError = errLibrary;
+        return;
+    }
     const PaletteGuard palette(hMemDC, g_displayPalette);
     const UniqueBitmap empty(CreateBitmap(0, 0, 1, 1, nullptr));
     // Selecting a stand-in frees the picture's bitmap for GetDIBits and tells which it is.

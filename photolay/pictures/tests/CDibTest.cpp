@@ -7,6 +7,8 @@
 #include <classlib/CMemFile.h>
 #include <classlib/Exceptions.h>
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <testkit/HostPath.h>
 #include <testkit/Judge.h>
 #include <testkit/TempDir.h>
@@ -165,6 +167,7 @@ struct Canvas {
         DeleteDC(dc);
     }
     COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
+    CDC* Dc() const { return CDC::FromHandle(dc); }
 };
 
 } // namespace
@@ -180,29 +183,29 @@ TEST(Drawing, DrawCaptureCellAndDragBitmap)
             p[2] = 200;
         }
     Canvas canvas(6, 4);
-    ASSERT_TRUE(picture.Draw(canvas.dc, 0, 0));
+    ASSERT_TRUE(picture.Draw(canvas.Dc(), 0, 0));
     // Stored row 0 is the bottom row on the screen.
     EXPECT_EQ(canvas.At(5, 3), RGB(200, 0, 200));
-    CDib captured(canvas.dc, 24, FALSE);
+    CDib captured(canvas.Dc(), 24, FALSE);
     ASSERT_FALSE(captured.IsEmpty());
     ASSERT_EQ(captured.m_dwSize, picture.m_dwSize);
     EXPECT_EQ(0, std::memcmp(captured.m_pBits, picture.m_pBits, 4 * 20));
-    EXPECT_FALSE(CDib().Draw(canvas.dc, 0, 0));
+    EXPECT_FALSE(CDib().Draw(canvas.Dc(), 0, 0));
 
     Canvas cell(40, 30);
-    ASSERT_TRUE(picture.DrawInCell(cell.dc, 0, 0, 40, 30, 3, TRUE));
+    ASSERT_TRUE(picture.DrawInCell(cell.Dc(), 0, 0, 40, 30, 3, TRUE));
     EXPECT_EQ(cell.At(3, 3), RGB(166, 202, 240)); // the selected background
     EXPECT_EQ(cell.At(17 + 5, 13 + 3), RGB(200, 0, 200)); // the picture, centred at (17, 13)
     EXPECT_EQ(cell.At(0, 10), GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF); // the raised frame
-    EXPECT_TRUE(CDib().DrawInCell(cell.dc, 0, 0, 40, 30, 3, FALSE));
+    EXPECT_TRUE(CDib().DrawInCell(cell.Dc(), 0, 0, 40, 30, 3, FALSE));
 
     int w = 0, h = 0;
-    HBITMAP drag = picture.MakeBitmap(canvas.dc, w, h);
+    std::unique_ptr<CBitmap> drag(picture.MakeBitmap(canvas.Dc(), w, h));
     ASSERT_NE(drag, nullptr);
+    ASSERT_NE(drag->GetSafeHandle(), nullptr);
     EXPECT_EQ(w, 6);
     EXPECT_EQ(h, 4);
-    DeleteObject(drag);
-    EXPECT_EQ(CDib().MakeBitmap(canvas.dc, w, h), nullptr);
+    EXPECT_EQ(CDib().MakeBitmap(canvas.Dc(), w, h), nullptr);
     EXPECT_EQ(w, 0);
 }
 

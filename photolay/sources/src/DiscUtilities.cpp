@@ -3,6 +3,7 @@
 #include "sources/ImageSource.h"
 
 #include <cdrom/cdrom_cl.h>
+#include <classlib/CDC.h>
 #include <pictures/GdiGuards.h>
 
 #include <cctype>
@@ -169,8 +170,11 @@ void UnregisterFileType(LPCSTR typeName, LPCSTR extension, LPCSTR classId)
     }
 }
 
-void DrawSunkenFrame(HDC dc, const RECT& r)
+void DrawSunkenFrame(CDC* pDC, const RECT& r)
 {
+    const HDC dc = pDC ? pDC->GetSafeHdc() : nullptr;
+    if (dc == nullptr)
+        return;
     struct Line {
         int colour;
         POINT a, b, c;

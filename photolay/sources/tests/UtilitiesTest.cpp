@@ -2,6 +2,8 @@
 // no drive is needed, and deleting a registry tree.
 #include "sources/DiscUtilities.h"
 
+#include <classlib/CDC.h>
+
 #include <gtest/gtest.h>
 #include <testkit/ScratchKey.h>
 
@@ -40,4 +42,27 @@ TEST(Utilities, DeleteKeyTreeRemovesEveryLevel)
     HKEY k = nullptr;
     EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, base.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
     DeleteKeyTree(HKEY_CURRENT_USER, base.c_str()); // a missing key is no fault
+}
+
+TEST(Utilities, SunkenFrameLiesJustOutsideTheRectangle)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 20, 20, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    PatBlt(dc, 0, 0, 20, 20, WHITENESS);
+    const RECT r {5, 5, 15, 15};
+    DrawSunkenFrame(CDC::FromHandle(dc), r);
+    EXPECT_EQ(GetPixel(dc, 3, 10), GetSysColor(COLOR_BTNSHADOW) & 0xFFFFFF); // left - 2
+    EXPECT_EQ(GetPixel(dc, 4, 10), RGB(0, 0, 0)); // left - 1
+    EXPECT_EQ(GetPixel(dc, 10, 4), RGB(0, 0, 0)); // top - 1
+    EXPECT_EQ(GetPixel(dc, 16, 10), GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF); // right + 1
+    EXPECT_EQ(GetPixel(dc, 10, 16), GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF); // bottom + 1
+    EXPECT_EQ(GetPixel(dc, 10, 10), RGB(255, 255, 255)); // the inside untouched
+    DrawSunkenFrame(nullptr, r); // no device context: nothing
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }

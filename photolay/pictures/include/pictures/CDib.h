@@ -7,6 +7,7 @@
 #include "pictures/PackedDib.h"
 
 #include <classlib/CArchive.h>
+#include <classlib/CDC.h>
 #include <classlib/CFile.h>
 #include <classlib/CObject.h>
 #include <pcdlib32/pcdlib32.h>
@@ -31,7 +32,7 @@ public:
     CDib(HPCDIMAGE hImage, int nResolution, int nFormat, BOOL bPaletteDisplay);
     // A copy of the bitmap selected into a memory device context, at `nBitCount` (1, 4, 8, 24) or
     // the bitmap's own depth, run-length coded when `bCompress` asks for it at 4 or 8 bits.
-    CDib(HDC hMemDC, int nBitCount, BOOL bCompress);
+    CDib(CDC* pMemDC, int nBitCount, BOOL bCompress);
     // A copy of a packed DIB in memory; refused (errLibrary) when the bytes are not a whole picture.
     CDib(const void* pDib, DWORD dwSize);
     // A new zero-filled picture; `nColours` entries of `pColours` (RGBQUAD) are copied.
@@ -47,16 +48,16 @@ public:
 
     // The program's halftone palette (null on true-colour displays) and the icon an empty cell
     // shows. The main window sets both once; every drawing selects the palette as a background one.
-    static void SetDisplayPalette(HPALETTE hPalette);
+    static void SetDisplayPalette(CPalette* pPalette);
     static void SetEmptyCellIcon(HICON hIcon);
 
     // The whole picture stretched into the rectangle; cx 0 draws it at its natural size.
-    BOOL Draw(HDC hDC, int x, int y, int cx = 0, int cy = 0) const;
+    BOOL Draw(CDC* pDC, int x, int y, int cx = 0, int cy = 0) const;
     // A thumbnail cell: background bands, the picture (or the icon) centred as `nCentre` asks
     // (bit 0 across, bit 1 down), a sunken frame round it and a raised frame round the cell.
-    BOOL DrawInCell(HDC hDC, int x, int y, int cx, int cy, UINT nCentre, BOOL bSelected) const;
+    BOOL DrawInCell(CDC* pDC, int x, int y, int cx, int cy, UINT nCentre, BOOL bSelected) const;
     // A device-dependent copy for drag images; the caller owns it. Null and 0 x 0 when empty.
-    HBITMAP MakeBitmap(HDC hDC, int& nWidth, int& nHeight);
+    CBitmap* MakeBitmap(CDC* pDC, int& nWidth, int& nHeight);
 
     HGLOBAL CopyToGlobal() const;
     BOOL WriteBitmapFile(CFile* pFile, BOOL bFileHeader) const;

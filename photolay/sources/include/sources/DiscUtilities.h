@@ -6,6 +6,7 @@
 #include <windows.h>
 
 class cdrom_cl;
+class CDC;
 
 BOOL IsWindows95();
 BOOL IsCdromDrive(int drive);
@@ -34,4 +35,4 @@ void DeleteKeyTree(HKEY key, LPCSTR subkey);
 void UnregisterFileType(LPCSTR typeName, LPCSTR extension, LPCSTR classId);
 
 // The two-pixel sunken frame just outside `rect`.
-void DrawSunkenFrame(HDC dc, const RECT& rect);
+void DrawSunkenFrame(CDC* pDC, const RECT& rect);
