@@ -1,5 +1,7 @@
 // burnwell.exe: one program for each of Burnwell's jobs, chosen by the first word of the command
 // line. Each job lives in its own library; this file only dispatches.
+#include "Commands.h"
+
 #include <burnwell/automation/AutomationServer.h>
 
 #include <windows.h>
@@ -60,6 +62,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     const std::vector<std::string> args = Arguments();
     if (!args.empty() && burnwell::IsServerSwitch(args[0]))
         return burnwell::RunAutomationServer(instance);
+    if (!args.empty() && args[0] == "record")
+        return RecordCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && IsSwitch(args[0], "RegServer")) {
         std::string error;
         if (burnwell::RegisterAutomationServer(&error))
@@ -71,6 +75,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         burnwell::UnregisterAutomationServer();
         return 0;
     }
-    Print("usage: burnwell /RegServer | /UnregServer | -Embedding\n");
+    Print("usage: burnwell /RegServer | /UnregServer | -Embedding\n"
+          "       burnwell record FOLDER IMAGE.iso [--label TEXT] [--xa] [--block-size N] [--append]\n");
     return 2;
 }

@@ -1,0 +1,243 @@
+// The first pass: numbers and sizes the directories, adds up the Joliet path tables and
+// directories, checks every new file against its source and works out its padding.
+#include "generation/Sizing.h"
+#include "generation/WorkerSteps.h"
+#include "names/JolietFileName.h"
+#include "plugin/JolietFileSys.h"
+#include "volume/JolietRecords.h"
+
+#include <volbuild/DirRecord.h>
+#include <volbuild/Pass1Dialogs.h>
+#include <volbuild/PtRecord.h>
+
+#include <burnwell/CVur.h>
+#include <burnwell/Strings.h>
+#include <classlib/MessageBox.h>
+#include <database/BFAllIterator.h>
+#include <database/DNode.h>
+#include <database/Database.h>
+#include <database/FNode.h>
+
+#include <sys/stat.h>
+
+#include <io.h>
+
+namespace {
+
+constexpr size_t kMaxPathChars = 255;
+constexpr long kMaxDirectories = 65535; // parent numbers of path-table records are 16 bits
+
+size_t IdentifierBytes(const CString& name)
+{
+    return name.IsEmpty() ? 1 : joliet::EncodeUcs2(name.Str(), 255).size();
+}
+
+// The switches that live for one pass.
+struct Pass1State {
+    bool passOverMissing = false;
+    bool acceptChanges = false;
+    bool modifyInBackground = false;
+};
+
+enum class SourceCheck { Keep, Removed, Stop, RemoveRefused };
+
+SourceCheck CheckSource(FNode* file, CVur* worker, USEDATE dates, Pass1State& state)
+{
+    CString source;
+    file->GetSourcePath(source);
+    struct _stati64 st { };
+    if (_access(source, 0) != 0 || _stati64(source, &st) != 0) {
+        if (!state.passOverMissing) {
+            if (worker->Handshake())
+                return SourceCheck::Stop;
+            CPass1MissingPrompt prompt;
+            prompt.SetFileName(source);
+            if (prompt.DoModal() == IDOK)
+                return SourceCheck::Stop;
+            state.passOverMissing = true;
+        }
+        return file->RemoveFile() ? SourceCheck::Removed : SourceCheck::RemoveRefused;
+    }
+    const bool embedded = file->HasEmbeddedSubheaders() != 0;
+    const long long recorded = embedded ? file->GetSourceFileSize() : file->GetSize();
+    const bool sizeChanged = (long long)st.st_size != recorded;
+    const bool timeChanged = int(st.st_mtime) != file->GetTime() && dates == UD_ORIGINAL;
+    if (!sizeChanged && !timeChanged)
+        return SourceCheck::Keep;
+    if (!state.acceptChanges) {
+        const bool background = GetThreadPriority(worker->workerThread) != THREAD_PRIORITY_NORMAL;
+        if (!(background && state.modifyInBackground)) {
+            if (background && worker->Handshake())
+                return SourceCheck::Stop;
+            CPass1Validation prompt;
+            prompt.SetFileName(source);
+            if (prompt.DoModal() == IDOK)
+                return SourceCheck::Stop;
+            state.acceptChanges = true;
+        }
+    }
+    file->SetTime(int(st.st_mtime));
+    if (embedded)
+        file->SetEmbeddedSubheadersFlag(1, long(st.st_size));
+    file->SetSize(int(embedded ? st.st_size / 2056 * 2048 : st.st_size));
+    return SourceCheck::Keep;
+}
+
+bool ReadModifyInBackground()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Veltrix\\Burnwell\\Advanced", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    const DWORD value = RegReadDword(key, "ModifyLayoutInBackground", 0);
+    RegCloseKey(key);
+    return value != 0;
+}
+
+} // namespace
+
+DWORD RegReadDword(HKEY key, const char* name, DWORD defaultValue)
+{
+    if (!key)
+        return defaultValue;
+    DWORD value = 0, size = 4;
+    if (RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
+        return defaultValue;
+    return value;
+}
+
+void JolietFileSys::CountPathTableRecord(const CString& name)
+{
+    pathTableBytes += DWORD(volbuild::CDPtRecord::GetPtRecordSize(IdentifierBytes(name)));
+}
+
+void JolietFileSys::CountDirRecord(const CString& name, bool isFile)
+{
+    const CString id = isFile ? CString(std::string_view(joliet::FileIdentifier(name.Str(), addVersion != 0))) : name;
+    const size_t bytes = name == "." ? 1 : name == ".." ? 1 : IdentifierBytes(id);
+    dirBytes
+        = joliet::AddRecordToDirectory(dirBytes, uint32_t(volbuild::CDDirRecord::GetDirRecordSize(bytes, IsXaMode())));
+}
+
+ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
+{
+    Database* db = GetDatabasePtr();
+    DNode* root = db->GetRootNode();
+    const bool xa = IsXaMode();
+    const DWORD bs = GetLogicalBlockSize();
+    const DWORD unit = xa ? volbuild::kXaSectorBytes : bs;
+    const USEDATE dates = GetSpecificDateType();
+    const DWORD savedDir = dirBytes, savedPt = pathTableBytes;
+    auto stop = [&](ISORETURN r) {
+        dirBytes = savedDir;
+        pathTableBytes = savedPt;
+        return r;
+    };
+
+    ProgressSteps progress(worker, 0, 25, Database::GetTotalFileCount(), 5);
+    Pass1State state;
+    state.modifyInBackground = ReadModifyInBackground();
+
+    CountPathTableRecord("");
+    CountDirRecord(".", false);
+    CountDirRecord("..", false);
+    root->SetDirID(1);
+    root->SetLBN(0);
+    root->SetSize(int(dirBytes));
+    long nextDirectory = 2;
+    uint64_t padded = 0;
+    const uint32_t oneRecord = uint32_t(volbuild::CDDirRecord::GetDirRecordSize(1, xa));
+
+    BFAllIterator walk(root);
+    bool first = true;
+    for (int batch = 0;; batch = (batch + 1) % 10) {
+        if (batch == 0 && worker->IsCancelled())
+            return stop(ISO_CANCELLED);
+        AllNode* entry = nullptr;
+        if (!walk.GetNext(entry))
+            break;
+        const bool startsDirectory = !first && (!entry || walk.IsNewDirectory());
+        const bool emptyRoot = first && !entry;
+        first = false;
+        if (emptyRoot)
+            continue; // the root is already counted: one path-table record, one sector
+        DNode* listed = walk.GetListedDirectory();
+        if (startsDirectory) {
+            if (nextDirectory > kMaxDirectories)
+                return stop(ISO_INVALID_FSYS);
+            dirBytes = (dirBytes + 2047) / 2048 * 2048;
+            CString name;
+            listed->GetName(name);
+            CountPathTableRecord(name);
+            listed->SetDirID(int(nextDirectory++));
+            listed->SetLBN(int(GetNumBlocksIn(dirBytes, bs)));
+            listed->SetSize(0);
+            CountDirRecord(".", false);
+            CountDirRecord("..", false);
+            listed->SetSize(int(2 * oneRecord));
+        }
+        if (!entry) {
+            if (worker->IsCancelled())
+                return stop(ISO_CANCELLED);
+            continue;
+        }
+
+        CString path, name;
+        entry->GetCompletePathInLayout(path);
+        entry->GetName(name);
+        if (MultiByteToWideChar(CP_ACP, 0, path, path.GetLength(), nullptr, 0) > int(kMaxPathChars)) {
+            CString text;
+            AfxFormatString1(text, IDS_PATH_TOO_LONG, name);
+            if (!worker->Handshake())
+                AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            return stop(ISO_CANCELLED);
+        }
+
+        if (entry->GetType() == 'F') {
+            FNode* file = static_cast<FNode*>(entry);
+            if (!file->IsAlreadyOnFSys() && !file->IsOnRemovableMedia()) {
+                const SourceCheck check = CheckSource(file, worker, dates, state);
+                if (check == SourceCheck::Stop || check == SourceCheck::RemoveRefused)
+                    return stop(ISO_CANCELLED);
+                if (check == SourceCheck::Removed) {
+                    if (worker->IsCancelled())
+                        return stop(ISO_CANCELLED);
+                    continue;
+                }
+            }
+            CountDirRecord(name, true);
+            const size_t idBytes
+                = IdentifierBytes(CString(std::string_view(joliet::FileIdentifier(name.Str(), addVersion != 0))));
+            listed->SetSize(int(joliet::AddRecordToDirectory(
+                uint32_t(listed->GetSize()), uint32_t(volbuild::CDDirRecord::GetDirRecordSize(idBytes, xa)))));
+            if (!file->IsAlreadyOnFSys()) {
+                const uint64_t bytes = PlannedBytes(file, xa);
+                const uint32_t padding = joliet::PadToMultiple(bytes, unit);
+                padded += bytes + padding;
+                if (padded > 0xFFFFFFFFu)
+                    return stop(ISO_INVALID_FSYS); // the session's byte counts are 32-bit
+                file->SetPadding(long(padding));
+            }
+            progress.Count();
+        } else {
+            CountDirRecord(name, false);
+            listed->SetSize(int(joliet::AddRecordToDirectory(uint32_t(listed->GetSize()),
+                uint32_t(volbuild::CDDirRecord::GetDirRecordSize(IdentifierBytes(name), xa)))));
+            CString status;
+            AfxFormatString1(status, IDS_STATUS_ENTRY, name);
+            worker->SetStatusText(status);
+            if (worker->IsCancelled())
+                return stop(ISO_CANCELLED);
+        }
+        if (worker->IsCancelled())
+            return stop(ISO_CANCELLED);
+    }
+    if (worker->IsCancelled())
+        return stop(ISO_CANCELLED);
+
+    dirBytes = (dirBytes + 2047) / 2048 * 2048;
+    pathTableSize = pathTableBytes;
+    pathTableBytes = (pathTableBytes + 2047) / 2048 * 2048;
+    fsBytes = pathTableOffset + 2 * pathTableBytes + dirBytes;
+    m_totalPaddedBytes = DWORD(padded);
+    return ISO_OK;
+}

@@ -1,0 +1,161 @@
+#include "plugin/JolietFileSys.h"
+
+#include "generation/Sizing.h"
+#include "names/JolietFileName.h"
+
+#include <burnwell/Strings.h>
+#include <database/Database.h>
+
+IMPLEMENT_SERIAL(JolietFileSys, IsoFileSys, 0)
+
+JolietPropertyContainer::JolietPropertyContainer()
+{
+    Initialize();
+}
+
+void JolietPropertyContainer::Initialize()
+{
+    IsoPropertyContainer::Initialize();
+    SetFileSysType(FST_JOLIET);
+    CString name;
+    if (!name.LoadString(12006) || name.IsEmpty())
+        name = "Joliet";
+    SetFileSysName(name);
+}
+
+JolietFileSys::JolietFileSys()
+{
+    m_joliet = new JolietPropertyContainer;
+    m_ownsContainer = TRUE;
+    m_joliet->GetDefaultSettings();
+    SetContainer(m_joliet);
+    SetLogicalBlockSize(2048);
+    pathTableOffset = 49152;
+    ResetGenerationState();
+}
+
+JolietFileSys::JolietFileSys(Database* database, void** containerSlot, WORD a, int b)
+    : IsoFileSys(database, containerSlot, a, b)
+{
+    if (containerSlot && *containerSlot) {
+        m_joliet = static_cast<JolietPropertyContainer*>(static_cast<CFileSystemProperties*>(*containerSlot));
+    } else {
+        m_joliet = new JolietPropertyContainer;
+        m_joliet->GetDefaultSettings();
+        if (containerSlot)
+            *containerSlot = static_cast<CFileSystemProperties*>(m_joliet);
+        m_ownsContainer = TRUE;
+    }
+    SetContainer(m_joliet);
+    pathTableOffset = DWORD(b + 5) * 2048;
+    ResetGenerationState();
+}
+
+JolietFileSys::~JolietFileSys()
+{
+    if (m_ownsContainer && m_joliet) {
+        delete m_joliet;
+        m_joliet = nullptr;
+        SetContainer(nullptr);
+    }
+}
+
+void JolietFileSys::ResetGenerationState()
+{
+    dirBytes = pathTableBytes = pathTableSize = fsBytes = 0;
+    m_totalPaddedBytes = requiredDiskSpace = startLBN = 0;
+}
+
+void JolietFileSys::Serialize(CArchive& ar)
+{
+    if (m_serializeContainer)
+        IsoFileSys::Serialize(ar);
+    else
+        FileSystem::Serialize(ar);
+}
+
+BOOL JolietFileSys::IsFileNameValid(CString& name)
+{
+    return joliet::IsFileNameValid(name.Str());
+}
+
+BOOL JolietFileSys::IsDirNameValid(CString& name)
+{
+    return joliet::IsDirNameValid(name.Str());
+}
+
+void JolietFileSys::MakeFileNameValid(CString& name)
+{
+    std::string s = name.Str();
+    joliet::MakeFileNameValid(s);
+    name = CString(std::string_view(s));
+}
+
+void JolietFileSys::MakeDirNameValid(CString& name)
+{
+    std::string s = name.Str();
+    joliet::MakeDirNameValid(s);
+    name = CString(std::string_view(s));
+}
+
+DWORD JolietFileSys::EstimateFileSysSize()
+{
+    return joliet::EstimateFileSysSize(uint32_t(Database::GetTotalDirCount()), uint32_t(Database::GetTotalFileCount()));
+}
+
+int JolietFileSys::CheckIdentifierFiles()
+{
+    struct Check {
+        CString text;
+        bool underscored;
+        UINT message;
+    };
+    const Check checks[] = {
+        {GetPubId(), true, IDS_MISSING_PUBLISHER_FILE},
+        {GetPrepId(), true, IDS_MISSING_PREPARER_FILE},
+        {GetCopyFileId(), false, IDS_MISSING_COPYRIGHT_FILE},
+        {GetAbstFileId(), false, IDS_MISSING_ABSTRACT_FILE},
+        {GetBiblioFileId(), false, IDS_MISSING_BIBLIO_FILE},
+    };
+    for (const Check& c : checks) {
+        if (c.text.IsEmpty())
+            continue;
+        if (c.underscored) {
+            if (c.text[0] != '_')
+                continue;
+            if (CheckRootForFile(c.text.Mid(1), c.message) == 1)
+                return ISO_CANCELLED;
+        } else if (CheckRootForFile(c.text, c.message) == 1) {
+            return ISO_CANCELLED;
+        }
+    }
+    return ISO_OK;
+}
+
+int CompareIsoNames(const CString& a, const CString& b)
+{
+    auto split = [](const std::string& s, std::string& stem, std::string& ext) {
+        const size_t dot = s.find('.');
+        if (dot == std::string::npos || dot == 8) {
+            stem = s;
+            ext.clear();
+        } else {
+            stem = s.substr(0, dot);
+            ext = s.substr(dot);
+        }
+    };
+    auto compare = [](const std::string& x, const std::string& y) {
+        const size_t n = x.size() < y.size() ? x.size() : y.size();
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned char cx = x[i], cy = y[i];
+            if (cx != cy)
+                return cx < cy ? -1 : 1;
+        }
+        return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
+    };
+    std::string sa, ea, sb, eb;
+    split(a.Str(), sa, ea);
+    split(b.Str(), sb, eb);
+    const int stems = compare(sa, sb);
+    return stems != 0 ? stems : compare(ea, eb);
+}

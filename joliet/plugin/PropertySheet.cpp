@@ -1,0 +1,8 @@
+#include "plugin/JolietFileSys.h"
+
+void JolietPropertyContainer::LoadPropertySheet() { }
+
+void JolietFileSys::LoadPropertySheet()
+{
+    m_joliet->LoadPropertySheet();
+}
