@@ -73,6 +73,27 @@ bool ReserveDisc(const std::string& folder, const std::string& stem, DiscFiles* 
     return false;
 }
 
+bool ReserveFile(const std::string& folder, const std::string& stem, const std::string& extension, std::string* path,
+    std::string* error)
+{
+    if (!MakeFolder(folder)) {
+        *error = "Burnwell cannot make the folder " + folder + " for its discs.";
+        return false;
+    }
+    const std::string base = folder.back() == '\\' ? folder : folder + "\\";
+    for (int n = 1; n <= 9999; ++n) {
+        char number[8];
+        std::snprintf(number, sizeof number, " %03d", n);
+        const std::string candidate = base + stem + number + extension;
+        if (CreateNew(candidate)) {
+            *path = candidate;
+            return true;
+        }
+    }
+    *error = "Burnwell cannot write a new disc into " + folder + ".";
+    return false;
+}
+
 void DiscardDisc(const DiscFiles& files)
 {
     DeleteFileA(files.cue.c_str());

@@ -20,6 +20,10 @@ std::string DiscStem(const std::string& discName);
 // lowest free number from 001. False with a reason when the folder cannot be made or written.
 bool ReserveDisc(const std::string& folder, const std::string& stem, DiscFiles* files, std::string* error);
 
+// Reserves "<stem> NNN<extension>" alone in the same way, for a disc written as one image file.
+bool ReserveFile(const std::string& folder, const std::string& stem, const std::string& extension, std::string* path,
+    std::string* error);
+
 // Removes the files of a disc that could not be completed.
 void DiscardDisc(const DiscFiles& files);
 

@@ -1,74 +1,24 @@
 // Burnwell's automation server in its own process, reached through the drivers the programs use:
 // registered into the test prefix, started by COM from its ProgID, and judged by the files it
 // writes (cmp against the source, cd-info on the cue sheets) and the lines it logs.
+#include "ServerFixture.h"
+
 #include <burnwell/proxies/BurnwellDrivers.h>
-#include <classlib/AfxOle.h>
 #include <optidrv/Tray.h>
 #include <testkit/HostPath.h>
 #include <testkit/Judge.h>
-#include <testkit/TempDir.h>
 #include <testkit/WindowDriver.h>
 
 #include <gtest/gtest.h>
-#include <shlwapi.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <vector>
 
+using namespace burnwell_test;
 using testkit::HostPath;
 using testkit::Quote;
 using testkit::RunJudge;
 
 namespace {
-
-constexpr char kLetter = 'N';
-
-std::string WindowsFolder()
-{
-    char folder[MAX_PATH] = {};
-    GetWindowsDirectoryA(folder, MAX_PATH);
-    return folder;
-}
-
-std::vector<std::string> Lines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// The index of the first line at or after `from` that contains `text`, or -1.
-int FindLine(const std::vector<std::string>& lines, const std::string& text, int from = 0)
-{
-    for (size_t i = size_t(from); i < lines.size(); ++i)
-        if (lines[i].find(text) != std::string::npos)
-            return int(i);
-    return -1;
-}
-
-std::vector<std::string> FilesIn(const std::string& folder, const char* pattern)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "\\" + pattern).c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(data.cFileName);
-    while (FindNextFileA(find, &data));
-    FindClose(find);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // cd-info's track list (number, start, kind) of a cue sheet, the lead-out included.
 std::string CdInfoTracks(const std::string& cue)
@@ -79,41 +29,8 @@ std::string CdInfoTracks(const std::string& cue)
     return r.output;
 }
 
-class ServerTest : public testing::Test {
+class ServerTest : public ServerFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(AfxOleInit());
-        testkit::Process reg(testkit::BinFolder() + "\\burnwell.exe /RegServer");
-        ASSERT_TRUE(reg.Started());
-        ASSERT_EQ(reg.WaitForExit(), std::optional<DWORD>(0));
-        ASSERT_TRUE(IsBurnwellRegistered());
-
-        m_log = m_dir.File("calls.log");
-        m_outA = m_dir.File("out A");
-        m_outB = m_dir.File("out B");
-        WriteSettings("");
-        m_dir.Write("files/.keep", "");
-        std::string error;
-        ASSERT_TRUE(optidrv::DefineCdromLetter(kLetter, HostPath(m_dir.File("files")), &error)) << error;
-    }
-    void TearDown() override
-    {
-        optidrv::SetDriveSetting(kLetter, "Image", "");
-        DeleteFileA((WindowsFolder() + "\\burnwell.ini").c_str());
-    }
-
-    void WriteSettings(const std::string& extra)
-    {
-        std::ofstream ini(WindowsFolder() + "\\burnwell.ini", std::ios::binary | std::ios::trunc);
-        ini << "[Burnwell]\r\nLog=" << m_log << "\r\nQuiet=1\r\nDefaultRecorder=2\r\n"
-            << extra
-            << "[Recorder1]\r\nName=Alpha Writer\r\nSpeeds=1,2,4\r\nDefaultSpeed=2\r\nScsiAddress=1,3,0\r\nOutput="
-            << m_outA
-            << "\r\n[Recorder2]\r\nName=Beta Writer\r\nSpeeds=1,2,4,8\r\nDefaultSpeed=8\r\nScsiAddress=0,5,0\r\n"
-            << "Output=" << m_outB << "\r\n";
-    }
-
     // A mixed disc: a data track with a stored pregap-free pattern, then two audio tracks of sox
     // tones, the second with a stored pregap. One BIN, as CD tools write them.
     std::string MakeMixedDisc()
@@ -136,21 +53,6 @@ protected:
             "FILE \"mixed.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n"
             "    INDEX 00 00:08:00\n    INDEX 01 00:10:00\n  TRACK 03 AUDIO\n    INDEX 01 00:14:00\n");
     }
-
-    void Insert(const std::string& image)
-    {
-        optidrv::SetDriveSetting(kLetter, "Image", image);
-        optidrv::SetDriveSetting(kLetter, "Tray", "");
-    }
-
-    // Waits for the server's own line that it ended, after every driver was released.
-    bool ServerEnded()
-    {
-        return testkit::WaitFor([&] { return FindLine(Lines(m_log), "server ended") >= 0; });
-    }
-
-    testkit::TempDir m_dir;
-    std::string m_log, m_outA, m_outB;
 };
 
 TEST_F(ServerTest, RecordersComeFromTheSettings)
