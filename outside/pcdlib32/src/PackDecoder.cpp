@@ -8,6 +8,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 namespace pcd {
@@ -66,25 +67,11 @@ inline void Store4(__m128i pixels, std::uint8_t* out)
     std::memcpy(out + 8, &tail, 4);
 }
 
-// Sixteen pixels from their 16-bit channel sums.
-inline void Store16(__m128i bLo, __m128i bHi, __m128i gLo, __m128i gHi, __m128i rLo, __m128i rHi, std::uint8_t* out)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i b = _mm_packus_epi16(_mm_srai_epi16(bLo, 5), _mm_srai_epi16(bHi, 5));
-    const __m128i g = _mm_packus_epi16(_mm_srai_epi16(gLo, 5), _mm_srai_epi16(gHi, 5));
-    const __m128i r = _mm_packus_epi16(_mm_srai_epi16(rLo, 5), _mm_srai_epi16(rHi, 5));
-    const __m128i bgLo = _mm_unpacklo_epi8(b, g);
-    const __m128i bgHi = _mm_unpackhi_epi8(b, g);
-    const __m128i r0Lo = _mm_unpacklo_epi8(r, zero);
-    const __m128i r0Hi = _mm_unpackhi_epi8(r, zero);
-    Store4(_mm_unpacklo_epi16(bgLo, r0Lo), out);
-    Store4(_mm_unpackhi_epi16(bgLo, r0Lo), out + 12);
-    Store4(_mm_unpacklo_epi16(bgHi, r0Hi), out + 24);
-    Store4(_mm_unpackhi_epi16(bgHi, r0Hi), out + 36);
-}
-
-// Luma row segment of 16 pixels plus the chroma terms of its 8 pairs.
-inline void Row16(const std::uint8_t* luma, __m128i cb, __m128i cg, __m128i cr, std::uint8_t* out)
+// The 16-bit channel sums of 16 pixels of a luma row from the chroma terms of their 8 pairs.
+struct Sums16 {
+    __m128i bLo, bHi, gLo, gHi, rLo, rHi;
+};
+inline Sums16 Sum16(const std::uint8_t* luma, __m128i cb, __m128i cg, __m128i cr)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(luma));
@@ -96,36 +83,122 @@ inline void Row16(const std::uint8_t* luma, __m128i cb, __m128i cg, __m128i cr, 
     const __m128i cbLo = _mm_unpacklo_epi16(cb, cb), cbHi = _mm_unpackhi_epi16(cb, cb);
     const __m128i cgLo = _mm_unpacklo_epi16(cg, cg), cgHi = _mm_unpackhi_epi16(cg, cg);
     const __m128i crLo = _mm_unpacklo_epi16(cr, cr), crHi = _mm_unpackhi_epi16(cr, cr);
-    Store16(_mm_add_epi16(lLo, cbLo), _mm_add_epi16(lHi, cbHi), _mm_add_epi16(lLo, cgLo), _mm_add_epi16(lHi, cgHi),
-        _mm_add_epi16(lLo, crLo), _mm_add_epi16(lHi, crHi), out);
+    return {_mm_add_epi16(lLo, cbLo), _mm_add_epi16(lHi, cbHi), _mm_add_epi16(lLo, cgLo), _mm_add_epi16(lHi, cgHi),
+        _mm_add_epi16(lLo, crLo), _mm_add_epi16(lHi, crHi)};
+}
+
+// Each channel's 16 bytes from its sums in 1/32 of a level, held to 0..255.
+inline __m128i Channel(__m128i lo, __m128i hi)
+{
+    return _mm_packus_epi16(_mm_srai_epi16(lo, 5), _mm_srai_epi16(hi, 5));
+}
+
+// Sixteen pixels from their 16-bit channel sums.
+inline void Store16(const Sums16& s, std::uint8_t* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i b = Channel(s.bLo, s.bHi), g = Channel(s.gLo, s.gHi), r = Channel(s.rLo, s.rHi);
+    const __m128i bgLo = _mm_unpacklo_epi8(b, g);
+    const __m128i bgHi = _mm_unpackhi_epi8(b, g);
+    const __m128i r0Lo = _mm_unpacklo_epi8(r, zero);
+    const __m128i r0Hi = _mm_unpackhi_epi8(r, zero);
+    Store4(_mm_unpacklo_epi16(bgLo, r0Lo), out);
+    Store4(_mm_unpackhi_epi16(bgLo, r0Lo), out + 12);
+    Store4(_mm_unpacklo_epi16(bgHi, r0Hi), out + 24);
+    Store4(_mm_unpackhi_epi16(bgHi, r0Hi), out + 36);
+}
+
+// The chroma terms of eight pairs from c: red, green and blue with the rounding half in each.
+struct Terms {
+    __m128i cb, cg, cr;
+};
+inline Terms ChromaTerms(const RowPair& rows, int c)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(16); // rounding, added once with the chroma terms
+    const __m128i c1
+        = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.c1 + c)), zero),
+            _mm_set1_epi16(ycc::kC1Zero));
+    const __m128i c2
+        = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.c2 + c)), zero),
+            _mm_set1_epi16(ycc::kC2Zero));
+    const __m128i c1s = _mm_slli_epi16(c1, 7);
+    const __m128i c2s = _mm_slli_epi16(c2, 7);
+    const __m128i cr = _mm_add_epi16(_mm_mulhi_epi16(c2s, _mm_set1_epi16(kRedK)), half);
+    const __m128i cg = _mm_add_epi16(
+        _mm_add_epi16(_mm_mulhi_epi16(c1s, _mm_set1_epi16(kGreen1K)), _mm_mulhi_epi16(c2s, _mm_set1_epi16(kGreen2K))),
+        half);
+    const __m128i cb
+        = _mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(c1, 6), _mm_mulhi_epi16(c1s, _mm_set1_epi16(kBlueRestK))), half);
+    return {cb, cg, cr};
 }
 
 // Eight chroma pairs at a time; answers how many pairs it did.
 int DecodeSse2(const RowPair& rows, int pairs)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi16(16); // rounding, added once with the chroma terms
     int c = 0;
     for (; c + 8 <= pairs; c += 8) {
-        const __m128i c1
-            = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.c1 + c)), zero),
-                _mm_set1_epi16(ycc::kC1Zero));
-        const __m128i c2
-            = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.c2 + c)), zero),
-                _mm_set1_epi16(ycc::kC2Zero));
-        const __m128i c1s = _mm_slli_epi16(c1, 7);
-        const __m128i c2s = _mm_slli_epi16(c2, 7);
-        const __m128i cr = _mm_add_epi16(_mm_mulhi_epi16(c2s, _mm_set1_epi16(kRedK)), half);
-        const __m128i cg = _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epi16(c1s, _mm_set1_epi16(kGreen1K)),
-                                             _mm_mulhi_epi16(c2s, _mm_set1_epi16(kGreen2K))),
-            half);
-        const __m128i cb = _mm_add_epi16(
-            _mm_add_epi16(_mm_slli_epi16(c1, 6), _mm_mulhi_epi16(c1s, _mm_set1_epi16(kBlueRestK))), half);
-        Row16(rows.upper + 2 * c, cb, cg, cr, rows.top + 6 * c);
-        Row16(rows.lower + 2 * c, cb, cg, cr, rows.bottom + 6 * c);
+        const Terms t = ChromaTerms(rows, c);
+        Store16(Sum16(rows.upper + 2 * c, t.cb, t.cg, t.cr), rows.top + 6 * c);
+        Store16(Sum16(rows.lower + 2 * c, t.cb, t.cg, t.cr), rows.bottom + 6 * c);
     }
     return c;
 }
+
+// With SSSE3 one byte shuffle a channel and output vector lays the pixels out: the same values,
+// placed in fewer steps. Output byte j of vector k is channel j % 3 of pixel j / 3 (k counting 16
+// bytes); the masks pick it from that channel's 16 bytes, zero elsewhere.
+struct ShuffleMasks {
+    alignas(16) std::uint8_t mask[3][3][16]; // [output vector][channel blue, green, red]
+    constexpr ShuffleMasks()
+        : mask {}
+    {
+        for (int k = 0; k < 3; ++k)
+            for (int channel = 0; channel < 3; ++channel)
+                for (int j = 0; j < 16; ++j) {
+                    const int o = 16 * k + j;
+                    mask[k][channel][j] = static_cast<std::uint8_t>(o % 3 == channel ? o / 3 : 0x80);
+                }
+    }
+};
+constexpr ShuffleMasks kShuffle;
+
+#pragma GCC push_options
+#pragma GCC target("ssse3")
+
+// Output vector k of the 48 bytes.
+inline __m128i Placed(__m128i b, __m128i g, __m128i r, int k)
+{
+    const auto* m = reinterpret_cast<const __m128i*>(kShuffle.mask[k]);
+    return _mm_or_si128(
+        _mm_or_si128(_mm_shuffle_epi8(b, _mm_load_si128(m)), _mm_shuffle_epi8(g, _mm_load_si128(m + 1))),
+        _mm_shuffle_epi8(r, _mm_load_si128(m + 2)));
+}
+
+inline void Store16Ssse3(const Sums16& s, std::uint8_t* out)
+{
+    const __m128i b = Channel(s.bLo, s.bHi), g = Channel(s.gLo, s.gHi), r = Channel(s.rLo, s.rHi);
+    auto* to = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(to, Placed(b, g, r, 0));
+    _mm_storeu_si128(to + 1, Placed(b, g, r, 1));
+    _mm_storeu_si128(to + 2, Placed(b, g, r, 2));
+}
+
+int DecodeSsse3(const RowPair& rows, int pairs)
+{
+    int c = 0;
+    for (; c + 8 <= pairs; c += 8) {
+        const Terms t = ChromaTerms(rows, c);
+        Store16Ssse3(Sum16(rows.upper + 2 * c, t.cb, t.cg, t.cr), rows.top + 6 * c);
+        Store16Ssse3(Sum16(rows.lower + 2 * c, t.cb, t.cg, t.cr), rows.bottom + 6 * c);
+    }
+    return c;
+}
+
+#pragma GCC pop_options
+
+// The decoder for this processor, chosen once.
+int (*const kDecodeVector)(const RowPair&, int) = __builtin_cpu_supports("ssse3") ? DecodeSsse3 : DecodeSse2;
 #endif
 
 } // namespace
@@ -150,7 +223,7 @@ PCDSTATUS DecodePack(ByteSource& file, const PackGeometry& pack, const RowDestin
                 rows.first + y * rows.step, rows.first + (y + 1) * rows.step};
             int done = 0;
 #if defined(__SSE2__)
-            done = DecodeSse2(pair, chroma);
+            done = kDecodeVector(pair, chroma);
 #endif
             DecodeScalar(pair, done, chroma);
             if (progress)

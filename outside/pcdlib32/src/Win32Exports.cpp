@@ -67,19 +67,59 @@ std::unique_ptr<pcd::ByteSource> OpenFile(const char* path)
     return std::make_unique<Win32File>(std::move(file), static_cast<std::uint64_t>(size.QuadPart));
 }
 
-// A movable global block for one DIB: locked while the load writes it, freed unless handed out.
+// A DIB given back through PcdFreeDib, kept for the next load of the same size: under Wine a fresh
+// block of a picture's size costs a page fault for every page, more than decoding the picture.
+class SpareBlock {
+public:
+    SpareBlock() = default;
+    SpareBlock(const SpareBlock&) = delete;
+    SpareBlock& operator=(const SpareBlock&) = delete;
+    ~SpareBlock()
+    {
+        if (m_block)
+            GlobalFree(m_block);
+    }
+    // The kept block when it has exactly `bytes`, else null.
+    HGLOBAL Take(std::size_t bytes)
+    {
+        if (!m_block || GlobalSize(m_block) != bytes)
+            return nullptr;
+        HGLOBAL block = m_block;
+        m_block = nullptr;
+        return block;
+    }
+    // Keeps an unlocked block, freeing the one kept before.
+    void Keep(HGLOBAL block)
+    {
+        if (m_block)
+            GlobalFree(m_block);
+        m_block = block;
+    }
+
+private:
+    HGLOBAL m_block = nullptr;
+};
+
+// A movable global block for one DIB: locked while the load writes it, kept as the spare unless
+// handed out. Every byte of it is written by the load, so a reused block shows nothing old.
 class GlobalDib : public pcd::DibAllocator {
 public:
+    explicit GlobalDib(SpareBlock& spare)
+        : m_spare(spare)
+    {
+    }
     ~GlobalDib() override
     {
         if (m_locked)
             GlobalUnlock(m_block);
         if (m_block)
-            GlobalFree(m_block);
+            m_spare.Keep(m_block);
     }
     std::uint8_t* Allocate(std::size_t bytes) override
     {
-        m_block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        m_block = m_spare.Take(bytes);
+        if (!m_block)
+            m_block = GlobalAlloc(GMEM_MOVEABLE, bytes);
         if (!m_block)
             return nullptr;
         m_locked = static_cast<std::uint8_t*>(GlobalLock(m_block));
@@ -97,6 +137,7 @@ public:
     }
 
 private:
+    SpareBlock& m_spare;
     HGLOBAL m_block = nullptr;
     std::uint8_t* m_locked = nullptr;
 };
@@ -108,6 +149,7 @@ struct Library {
     std::uintptr_t lastHandle = 0;
     std::map<std::uintptr_t, std::unique_ptr<pcd::ImageFile>> images;
     std::map<std::uintptr_t, std::unique_ptr<pcd::OverviewFile>> overviews;
+    SpareBlock spare;
 };
 
 Library& TheLibrary()
@@ -222,7 +264,7 @@ PCDSTATUS PCDAPI PcdLoadImage(HPCDIMAGE image, const PCDRECT* rect, HGLOBAL* dib
     if (!rect || !dib)
         return PCD_ERR_ARGUMENT;
     return WithImage(image, [&](pcd::ImageFile& file) {
-        GlobalDib block;
+        GlobalDib block(TheLibrary().spare);
         PCDSTATUS status = file.Load(*rect, block);
         if (status == PCD_OK)
             *dib = block.Release();
@@ -302,7 +344,7 @@ PCDSTATUS PCDAPI PcdLoadOverviewImage(HPCDOVERVIEW overview, HGLOBAL* dib)
     if (!dib)
         return PCD_ERR_ARGUMENT;
     return WithOverview(overview, [&](pcd::OverviewFile& file) {
-        GlobalDib block;
+        GlobalDib block(TheLibrary().spare);
         PCDSTATUS status = file.Load(block);
         if (status == PCD_OK)
             *dib = block.Release();
@@ -312,10 +354,20 @@ PCDSTATUS PCDAPI PcdLoadOverviewImage(HPCDOVERVIEW overview, HGLOBAL* dib)
 
 PCDSTATUS PCDAPI PcdFreeDib(HGLOBAL dib)
 {
-    // GlobalFree answers the handle itself when it is not a block that can be freed.
-    if (!dib || GlobalFree(dib) != nullptr)
+    if (!dib)
         return PCD_ERR_ARGUMENT;
-    return PCD_OK;
+    return Guarded([&](Library& lib) -> PCDSTATUS {
+        const UINT flags = GlobalFlags(dib);
+        if (flags == GMEM_INVALID_HANDLE)
+            return PCD_ERR_ARGUMENT;
+        // An unlocked block becomes the spare for the next load; any other is freed as it is.
+        // GlobalFree answers the handle itself when it is not a block that can be freed.
+        if ((flags & GMEM_LOCKCOUNT) == 0 && GlobalSize(dib) != 0) {
+            lib.spare.Keep(dib);
+            return PCDSTATUS {PCD_OK};
+        }
+        return GlobalFree(dib) != nullptr ? PCDSTATUS {PCD_ERR_ARGUMENT} : PCDSTATUS {PCD_OK};
+    });
 }
 
 PCDSTATUS PCDAPI PcdReadDiscInfo(const char* path, PCDDISCINFO* info)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -90,6 +91,42 @@ TEST(Colour, FollowsTheFormulaToTheNearestValue)
                 ASSERT_NEAR(bgr[2], want[0], 1) << y << " " << c1 << " " << c2 << " at " << x;
                 ASSERT_NEAR(bgr[1], want[1], 1) << y << " " << c1 << " " << c2 << " at " << x;
                 ASSERT_NEAR(bgr[0], want[2], 1) << y << " " << c1 << " " << c2 << " at " << x;
+            }
+    }
+}
+
+// The wide path's fixed-point arithmetic, bit for bit: terms in 1/32 of a level from 16-bit
+// high products, the luma term unsigned, each channel the sum shifted down by 5 and held to a byte.
+TEST(Colour, WidePathKeepsItsFixedPointBits)
+{
+    auto k = [](double coefficient, double scale) {
+        const double v = coefficient * 32 * scale;
+        return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
+    };
+    const int luma = k(1.3584, 256), red = k(1.8215, 512), green1 = k(-0.4303, 512), green2 = k(-0.9271, 512),
+              blueRest = k(2.2179 - 2.0, 512);
+    auto high = [](int a, int b) { return (a * b) >> 16; };
+    auto byte = [](int sum) { return std::clamp(static_cast<std::int16_t>(sum) >> 5, 0, 255); };
+    const int width = 32, pairs = 16;
+    std::mt19937 random(11);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::uint8_t> pack(width * 3);
+        for (auto& b : pack)
+            b = static_cast<std::uint8_t>(random());
+        pcd::MemorySource source(pack);
+        pcd::Raster raster;
+        ASSERT_EQ(pcd::DecodePack(source, pcd::PackGeometry {0, width, 2}, raster, nullptr), PCD_OK);
+        for (int row = 0; row < 2; ++row)
+            for (int x = 0; x < width; ++x) {
+                const int c1 = pack[2 * width + x / 2] - 156, c2 = pack[2 * width + pairs + x / 2] - 137;
+                const int l = static_cast<int>((static_cast<unsigned>(pack[row * width + x]) << 8) * luma >> 16);
+                const int b = (c1 << 6) + high(c1 << 7, blueRest) + 16;
+                const int g = high(c1 << 7, green1) + high(c2 << 7, green2) + 16;
+                const int r = high(c2 << 7, red) + 16;
+                const std::uint8_t* bgr = raster.Row(row) + x * 3;
+                ASSERT_EQ(bgr[0], byte(l + b)) << x;
+                ASSERT_EQ(bgr[1], byte(l + g)) << x;
+                ASSERT_EQ(bgr[2], byte(l + r)) << x;
             }
     }
 }

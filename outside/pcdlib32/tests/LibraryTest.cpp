@@ -174,6 +174,44 @@ TEST(Library, FailsWithAStatusOnForeignShortAndMissingFiles)
     EXPECT_EQ(PcdFreeDib(nullptr), PCD_ERR_ARGUMENT);
 }
 
+// A DIB given back is kept for the next load of its size: that load writes all of it, so nothing
+// of the picture before shows. A block still locked, or not a block, is not kept.
+TEST(Library, ReusesAGivenBackDibWholly)
+{
+    auto load = [](const std::string& path) {
+        HPCDIMAGE image = nullptr;
+        PCDRECT rect {};
+        HGLOBAL dib = nullptr;
+        EXPECT_EQ(PcdOpenImage(path.c_str(), &image), PCD_OK);
+        EXPECT_EQ(PcdSetResolution(image, 3), PCD_OK);
+        EXPECT_EQ(PcdGetImageRect(image, &rect), PCD_OK);
+        EXPECT_EQ(PcdLoadImage(image, &rect, &dib), PCD_OK);
+        EXPECT_EQ(PcdCloseImage(image), PCD_OK);
+        return dib;
+    };
+    // 768 x 512 and 512 x 768 at 24 bits take the same bytes.
+    HGLOBAL first = load(Fixtures().landscape);
+    const Picture landscape = TakeDib(first);
+    EXPECT_EQ(PcdFreeDib(first), PCD_OK);
+    HGLOBAL reused = load(Fixtures().portrait);
+    EXPECT_EQ(reused, first);
+    HGLOBAL fresh = load(Fixtures().portrait);
+    EXPECT_NE(fresh, reused);
+    std::size_t reusedSize = 0, freshSize = 0;
+    const Picture fromReused = TakeDib(reused, &reusedSize), fromFresh = TakeDib(fresh, &freshSize);
+    EXPECT_EQ(reusedSize, freshSize);
+    EXPECT_EQ(fromReused.width, 512);
+    EXPECT_EQ(fromReused.rgb, fromFresh.rgb);
+    EXPECT_NE(fromReused.rgb, landscape.rgb);
+    // Locked when given back: freed, not kept.
+    ASSERT_NE(GlobalLock(fresh), nullptr);
+    EXPECT_EQ(PcdFreeDib(fresh), PCD_OK);
+    EXPECT_EQ(PcdFreeDib(reused), PCD_OK);
+    HGLOBAL again = load(Fixtures().portrait);
+    EXPECT_EQ(again, reused);
+    EXPECT_EQ(PcdFreeDib(again), PCD_OK);
+}
+
 struct Seen {
     int calls = 0, first = -1, last = -1, range = -1;
     bool steady = true;
