@@ -1,0 +1,108 @@
+#include "ui/CCreateCdDlg.h"
+
+#include "layout/CatalogFile.h"
+#include "sources/DiscUtilities.h"
+
+#include <classlib/CWinApp.h>
+#include <classlib/DataExchange.h>
+#include <classlib/MessageBox.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+constexpr int kCreateCdDialog = 112;
+constexpr int kGenerateCatalog = 1028;
+constexpr int kCatalogName = 1029;
+constexpr int kVolumeLabel = 1048;
+constexpr char kSettings[] = "Settings";
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CCreateCdDlg, CDialog)
+ON_BN_CLICKED(kGenerateCatalog, OnGenerateCatalog)
+END_MESSAGE_MAP()
+
+CCreateCdDlg::CCreateCdDlg(CWnd* pParent)
+    : CDialog(kCreateCdDialog, pParent)
+{
+    CWinApp* app = AfxGetApp();
+    m_strCatalogName = app->GetProfileString(kSettings, "CLCName", "PHOTOS.CLC");
+    m_bGenerateCatalog = app->GetProfileInt(kSettings, "GenerateCLC", 1) != 0;
+    std::srand(unsigned(std::time(nullptr)));
+    m_strVolumeLabel
+        = MakeVolumeLabel(app->GetProfileString(kSettings, "VolumePattern", "VELTRIX"), unsigned(std::rand()));
+}
+
+CCreateCdChoice CCreateCdDlg::Choice() const
+{
+    CCreateCdChoice choice;
+    choice.m_strCatalogName = m_strCatalogName;
+    choice.m_bGenerateCatalog = m_bGenerateCatalog;
+    choice.m_strVolumeLabel = m_strVolumeLabel;
+    return choice;
+}
+
+void CCreateCdDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, kCatalogName, m_strCatalogName);
+    DDV_MaxChars(pDX, m_strCatalogName, 12);
+    int generate = m_bGenerateCatalog ? 1 : 0;
+    DDX_Check(pDX, kGenerateCatalog, generate);
+    m_bGenerateCatalog = generate != 0;
+    DDX_Text(pDX, kVolumeLabel, m_strVolumeLabel);
+    DDV_MaxChars(pDX, m_strVolumeLabel, 11);
+}
+
+BOOL CCreateCdDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (CWnd* edit = GetDlgItem(kCatalogName))
+        edit->SendMessage(EM_LIMITTEXT, 12, 0);
+    if (CWnd* edit = GetDlgItem(kVolumeLabel))
+        edit->SendMessage(EM_LIMITTEXT, 11, 0);
+    EnableCatalogName();
+    CenterWindow();
+    return TRUE;
+}
+
+void CCreateCdDlg::EnableCatalogName()
+{
+    if (CWnd* edit = GetDlgItem(kCatalogName))
+        edit->EnableWindow(m_bGenerateCatalog);
+}
+
+void CCreateCdDlg::OnGenerateCatalog()
+{
+    UpdateData(TRUE);
+    EnableCatalogName();
+}
+
+void CCreateCdDlg::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    // The name is joined to the temporary folder: only a plain 8.3 name ending exactly ".CLC".
+    if (m_bGenerateCatalog && !layout::IsValidCatalogName(m_strCatalogName)) {
+        AfxMessageBox(IDS_BAD_CATALOG_NAME, MB_ICONEXCLAMATION);
+        if (CWnd* edit = GetDlgItem(kCatalogName))
+            GotoDlgCtrl(edit);
+        return;
+    }
+    CWinApp* app = AfxGetApp();
+    app->WriteProfileString(kSettings, "CLCName", m_strCatalogName);
+    app->WriteProfileInt(kSettings, "GenerateCLC", m_bGenerateCatalog ? 1 : 0);
+    app->WriteProfileString(kSettings, "VolumePattern", layout::VolumePatternOf(m_strVolumeLabel));
+    EndDialog(IDOK);
+}
+
+BOOL ChooseCreateCd(CWnd* pParent, CCreateCdChoice& choice)
+{
+    CCreateCdDlg dialog(pParent);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    choice = dialog.Choice();
+    return TRUE;
+}
