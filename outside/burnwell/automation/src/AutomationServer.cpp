@@ -5,6 +5,7 @@
 #include "ServerLifetime.h"
 #include "ServerWindow.h"
 
+#include <classlib/CWinApp.h>
 #include <classlib/Win32Handles.h>
 
 #include <ole2.h>
@@ -102,6 +103,10 @@ bool IsServerSwitch(const std::string& arg)
 
 int RunAutomationServer(HINSTANCE instance)
 {
+    // Burnwell's profile (under Software\Veltrix\Burnwell), which the layout's recording reads.
+    static CWinApp app("Burnwell");
+    if (!app.m_pszRegistryKey)
+        app.SetRegistryKey("Veltrix");
     if (FAILED(OleInitialize(nullptr)))
         return 1;
     ServerLifetime::SetServerThread(GetCurrentThreadId());

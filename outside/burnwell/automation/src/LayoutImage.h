@@ -1,6 +1,7 @@
 #pragma once
-// Writes a layout as a disc image: an ISO 9660 image file in the output folder, named after the
-// volume label with a number no earlier disc there has taken.
+// Writes a layout as a disc image through Burnwell's authoring core, which lays it out with the
+// layout database and the Joliet plug-in: an ISO 9660 image file in the output folder, named after
+// the volume label with a number no earlier disc there has taken.
 #include "DocumentState.h"
 
 #include <string>
