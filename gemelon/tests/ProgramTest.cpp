@@ -1,0 +1,124 @@
+// The real gemelon.exe: registration switches, the refusal without Burnwell, and a wizard that
+// opens an image file from its command line and reports a Burnwell that cannot be started.
+#include "imagefile/ImageWriter.h"
+#include "logic/Registration.h"
+#include "res/Ids.h"
+#include "testkit/TempDir.h"
+#include "testkit/WindowDriver.h"
+
+#include <common/Registry.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string ReadValue(HKEY root, const char* path, const char* value)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return "<no key>";
+    const std::string text = RegReadString(key, value, "<no value>").Str();
+    RegCloseKey(key);
+    return text;
+}
+
+std::string ShortProgram()
+{
+    const std::string full = testkit::BinFolder() + "\\gemelon.exe";
+    char shortPath[MAX_PATH] = {};
+    GetShortPathNameA(full.c_str(), shortPath, MAX_PATH);
+    return shortPath;
+}
+
+// Burnwell's class as the registry names it, with a server program that is not there.
+class FakeBurnwell {
+public:
+    FakeBurnwell()
+    {
+        RegSetValueA(HKEY_CLASSES_ROOT, "Burnwell.Document.1\\CLSID", REG_SZ, kClsid, DWORD(std::strlen(kClsid)));
+        const std::string server = std::string("CLSID\\") + kClsid + "\\LocalServer32";
+        RegSetValueA(HKEY_CLASSES_ROOT, server.c_str(), REG_SZ, "C:\\NOWHERE\\BURNWELL.EXE", 23);
+    }
+    ~FakeBurnwell()
+    {
+        gemelon::DeleteKeyTree(HKEY_CLASSES_ROOT, "Burnwell.Document.1");
+        gemelon::DeleteKeyTree(HKEY_CLASSES_ROOT, (std::string("CLSID\\") + kClsid).c_str());
+    }
+    static constexpr const char* kClsid = "{5B1E7A40-2C3D-4E5F-8A9B-0C1D2E3F4A5B}";
+};
+
+TEST(Program, RegistersAndUnregistersWithoutAWindow)
+{
+    testkit::Process reg("gemelon.exe /regserver");
+    ASSERT_TRUE(reg.Started());
+    ASSERT_TRUE(reg.WaitForExit().has_value());
+    const std::string program = ShortProgram();
+    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, gemelon::kWizardKey, "DiscCmdLine"), program + " %s");
+    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, gemelon::kExtensionKey, "CmdLine"), program + " /WINDOW:%1,%2 /DISCTODISC");
+    EXPECT_EQ(ReadValue(HKEY_CLASSES_ROOT, ".cif", nullptr), "Twinmaker.DiscImage");
+    testkit::Process unreg("gemelon.exe /UNREGSERVER");
+    ASSERT_TRUE(unreg.WaitForExit().has_value());
+    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, gemelon::kWizardKey, "DiscCmdLine"), "<no key>");
+    EXPECT_EQ(ReadValue(HKEY_CLASSES_ROOT, ".cif", nullptr), "<no key>");
+}
+
+TEST(Program, EndsWithItsMessageWhenBurnwellIsNotInstalled)
+{
+    gemelon::DeleteKeyTree(HKEY_CLASSES_ROOT, "Burnwell.Document.1");
+    testkit::Process program("gemelon.exe");
+    ASSERT_TRUE(program.Started());
+    const auto box = testkit::WaitForMessageBox(program.Id());
+    ASSERT_TRUE(box.has_value());
+    EXPECT_NE(box->text.find("Burnwell 2 is not installed"), std::string::npos) << box->text;
+    EXPECT_TRUE(testkit::AnswerMessageBox(*box, IDOK));
+    EXPECT_TRUE(program.WaitForExit().has_value());
+}
+
+TEST(Program, AnImageOnTheCommandLineOpensItsPageAndAMissingServerIsReported)
+{
+    FakeBurnwell burnwell;
+    testkit::TempDir dir;
+    imagefile::DiscPlan plan;
+    plan.leadOut = 450;
+    imagefile::TrackPlan t;
+    t.record = {1, imagefile::kModeAudio, 1, 0, 2352, 0, 150, 150, 450};
+    t.storedFrom = 150;
+    t.storedTo = 450;
+    plan.tracks = {t};
+    const std::string image = dir.File("Quiet Tones.cif");
+    std::string error;
+    ASSERT_TRUE(imagefile::WriteImage(
+        image, plan,
+        [](size_t, uint32_t, uint32_t count, uint8_t* out) {
+            std::memset(out, 0, count * 2352);
+            return true;
+        },
+        &error))
+        << error;
+
+    testkit::Process program("gemelon.exe \"" + image + "\"");
+    ASSERT_TRUE(program.Started());
+    HWND wizard = testkit::FindTopWindow(program.Id(), "Veltrix Twinmaker");
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(testkit::WaitFor([&] { return testkit::ControlText(wizard, IDC_IMAGE_PATH) == image; }))
+        << testkit::ControlText(wizard, IDC_IMAGE_PATH);
+    HWND next = testkit::FindControl(wizard, IDC_WIZ_NEXT);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(next));
+    const std::string shots = testkit::TestFolder() + "\\gemelon-dialogs";
+    CreateDirectoryA(shots.c_str(), nullptr);
+    EXPECT_TRUE(testkit::Screenshot(shots + "\\program-image-page.png"));
+
+    // Next goes to the recorder page, whose first showing starts Burnwell.
+    EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
+    const auto box = testkit::WaitForMessageBox(program.Id());
+    ASSERT_TRUE(box.has_value());
+    EXPECT_NE(box->text.find("Twinmaker could not load Burnwell"), std::string::npos) << box->text;
+    EXPECT_TRUE(testkit::Screenshot(shots + "\\program-no-server.png"));
+    EXPECT_TRUE(testkit::AnswerMessageBox(*box, IDOK));
+    EXPECT_TRUE(program.WaitForExit().has_value()) << "a failed start of Burnwell ends the wizard";
+}
+
+} // namespace
