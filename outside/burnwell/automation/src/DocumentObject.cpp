@@ -67,8 +67,7 @@ const std::vector<Member> DocumentObject::kMembers = {
         }},
     {3, kMethod, "ShowAbout", 0,
         [](AutomationObject& o, DispatchCall&) {
-            TellUser(Doc(o),
-                "Burnwell 2\r\n\r\nThe CD recorder's stand-in: it writes each disc it records as an image file.",
+            TellUser(Doc(o), "Burnwell 2\r\n\r\nEach disc is recorded as image files in its recorder's output folder.",
                 false);
         }},
     {4, kMethod, "GetSpaceRemaining", 0,

@@ -33,7 +33,7 @@ bool CreateServerWindow(HINSTANCE instance)
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = "BurnwellServerWindow";
     RegisterClassA(&wc);
-    g_window = CreateWindowA(wc.lpszClassName, "Burnwell", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 520, 300,
+    g_window = CreateWindowA(wc.lpszClassName, "Burnwell", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 720, 300,
         nullptr, nullptr, instance, nullptr);
     if (!g_window)
         return false;

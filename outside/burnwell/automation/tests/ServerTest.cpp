@@ -229,3 +229,47 @@ TEST_F(ServerTest, FailuresReachTheCallerOrTheUser)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ServerTest, TellsTheUserInBoxesOverItsWindow)
+{
+    const std::string source = MakeMixedDisc();
+    const std::string image = m_dir.File("told.cif");
+    testkit::Process make("cifmake.exe \"" + source + "\" \"" + image + "\"");
+    ASSERT_EQ(make.WaitForExit(testkit::Millis(60000)), std::optional<DWORD>(0));
+    WriteSettings("Quiet=0\r\n");
+    {
+        CBurnwellDocDriver doc;
+        ASSERT_TRUE(doc.CreateDispatch(kBurnwellProgId));
+        doc.SetVisible(TRUE);
+        HWND window = testkit::FindTopWindow(0, "Burnwell", "BurnwellServerWindow");
+        ASSERT_NE(window, nullptr);
+        DWORD server = 0;
+        GetWindowThreadProcessId(window, &server);
+        std::vector<testkit::MessageBoxSeen> seen;
+        {
+            testkit::MessageBoxAnswerer answerer(IDOK, server);
+            doc.ShowAbout();
+            CRecordSetupDriver setup(doc.GetRecordSetup());
+            CRecordOptionsDriver options(setup.GetOptions());
+            options.SetSimulate(FALSE);
+            EXPECT_TRUE(doc.RecordImage(image.c_str(), nullptr, options.m_lpDispatch));
+            optidrv::SetDriveSetting(kLetter, "Tray", "Open");
+            EXPECT_FALSE(doc.CopyDisc("N", "EMPTY", nullptr, options.m_lpDispatch));
+            seen = answerer.Seen();
+        }
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_NE(seen[0].text.find("Burnwell 2"), std::string::npos) << seen[0].text;
+        EXPECT_NE(seen[1].text.find(m_outB + "\\told 001.cue"), std::string::npos) << seen[1].text;
+        EXPECT_NE(seen[2].text.find("Drive N: holds no readable disc"), std::string::npos) << seen[2].text;
+        // The window lists what the user was told.
+        EXPECT_EQ(SendMessageA(GetDlgItem(window, 100), LB_GETCOUNT, 0, 0), 3);
+        testkit::Screenshot(testkit::TestFolder() + "\\burnwell-window.png");
+        doc.SetVisible(FALSE);
+        EXPECT_FALSE(IsWindowVisible(window));
+    }
+    EXPECT_TRUE(ServerEnded());
+}
+
+} // namespace
