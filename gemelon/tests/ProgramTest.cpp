@@ -1,5 +1,6 @@
 // The real gemelon.exe: registration switches, the refusal without Burnwell, and a wizard that
 // opens an image file from its command line and reports a Burnwell that cannot be started.
+#include "DiscFixture.h"
 #include "imagefile/ImageWriter.h"
 #include "logic/Registration.h"
 #include "res/Ids.h"
@@ -119,6 +120,64 @@ TEST(Program, AnImageOnTheCommandLineOpensItsPageAndAMissingServerIsReported)
     EXPECT_TRUE(testkit::Screenshot(shots + "\\program-no-server.png"));
     EXPECT_TRUE(testkit::AnswerMessageBox(*box, IDOK));
     EXPECT_TRUE(program.WaitForExit().has_value()) << "a failed start of Burnwell ends the wizard";
+}
+
+// The title database in a folder of the test's own while the object lives.
+class DatabaseInFolder {
+public:
+    explicit DatabaseInFolder(const std::string& file)
+    {
+        HKEY key = nullptr;
+        DWORD disposition = 0;
+        RegCreateKeyExA(
+            HKEY_CURRENT_USER, gemelon::kDatabaseKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, &disposition);
+        RegWriteString(key, "Path", file.c_str());
+        RegCloseKey(key);
+    }
+    ~DatabaseInFolder() { gemelon::DeleteKeyTree(HKEY_CURRENT_USER, gemelon::kDatabaseKey); }
+};
+
+TEST(Program, ADriveOnTheCommandLineOpensTheDiscPageWithItsProperties)
+{
+    FakeBurnwell burnwell;
+    cdtest::DiscFixture disc;
+    DatabaseInFolder database(disc.Dir().File("caudiodb.cdb"));
+    disc.Insert(disc.MakeDisc({{"AUDIO", 600}, {"MODE1/2352", 900}}));
+    gemelon::DeleteKeyTree(HKEY_LOCAL_MACHINE, (std::string(gemelon::kPerformanceKey) + "\\M:").c_str());
+
+    testkit::Process program("gemelon.exe M:\\");
+    ASSERT_TRUE(program.Started());
+    HWND wizard = testkit::FindTopWindow(program.Id(), "Veltrix Twinmaker");
+    ASSERT_NE(wizard, nullptr);
+    // The disc is typed and measured once; then the page shows the reader's speed and the medium.
+    ASSERT_TRUE(testkit::WaitFor([&] {
+        return testkit::ControlText(wizard, IDC_MEDIA_LINE) == "Required Blank Media:  63 minute or 74 minute CD";
+    })) << testkit::ControlText(wizard, IDC_READ_SPEED);
+    EXPECT_EQ(testkit::ControlText(wizard, IDC_READ_SPEED).rfind("Maximum Read Speed: ", 0), 0u);
+    EXPECT_EQ(testkit::ControlText(wizard, IDC_DISC_NAME), "<Untitled> Source disc for duplication");
+    EXPECT_EQ(testkit::WindowText(testkit::FindControl(wizard, IDC_READER_LIST)), "CD-ROM Drive M:");
+    const std::string shots = testkit::TestFolder() + "\\gemelon-dialogs";
+    CreateDirectoryA(shots.c_str(), nullptr);
+    EXPECT_TRUE(testkit::Screenshot(shots + "\\program-disc-page.png"));
+
+    EXPECT_TRUE(testkit::ClickButton(wizard, IDC_PROPERTIES));
+    HWND sheet = testkit::FindTopWindow(program.Id(), "Disc Properties");
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(testkit::WaitFor([&] { return testkit::ControlText(sheet, IDC_TRACK_COUNT) == "2"; }));
+    EXPECT_EQ(testkit::ControlText(sheet, IDC_SESSION_COUNT), "1");
+    EXPECT_EQ(testkit::ControlText(sheet, IDC_DISC_NAME), "<Untitled> Source disc for duplication");
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(sheet, 59904))) << "no Apply Now";
+    EXPECT_TRUE(testkit::Screenshot(shots + "\\program-disc-properties.png"));
+    EXPECT_TRUE(testkit::ClickButton(sheet, IDCANCEL));
+    ASSERT_TRUE(testkit::WaitFor([&] { return !IsWindow(sheet); }));
+
+    // The disc passes its checks: Next goes on to the recorder page, which starts Burnwell.
+    EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
+    const auto box = testkit::WaitForMessageBox(program.Id());
+    ASSERT_TRUE(box.has_value());
+    EXPECT_NE(box->text.find("Twinmaker could not load Burnwell"), std::string::npos) << box->text;
+    EXPECT_TRUE(testkit::AnswerMessageBox(*box, IDOK));
+    EXPECT_TRUE(program.WaitForExit().has_value());
 }
 
 } // namespace

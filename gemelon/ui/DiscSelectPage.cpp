@@ -1,4 +1,5 @@
 #include "../res/Ids.h"
+#include "CDiscPropSheet.h"
 #include "CGemelon.h"
 #include "Pages.h"
 #include "WizardMessages.h"
@@ -122,8 +123,12 @@ void CDiscSelectPage::OnRetest()
 
 void CDiscSelectPage::OnProperties()
 {
-    UpdateData(TRUE);
-    Show(IDS_NOT_AVAILABLE, nullptr, MB_OK | MB_ICONINFORMATION);
+    CDPlayer* player = Wizard()->GetPlayer();
+    if (!player || !UpdateData(TRUE))
+        return;
+    CDiscPropSheet sheet;
+    sheet.Fill(m_strDiscName, *player);
+    sheet.DoModal();
 }
 
 BOOL CDiscSelectPage::OnWizardNext(CMarnyWizard*, int* index)
