@@ -1,8 +1,14 @@
-// The small helpers: labels, character offsets, the temporary folder, the disc-present test where
-// no drive is needed, and deleting a registry tree.
+// The small helpers: labels, character offsets, the temporary folder, the disc-present test with
+// and without a drive object, the sunken frame, and deleting a registry tree.
 #include "sources/DiscUtilities.h"
 
+#include <cdrom/cdrom_cl.h>
 #include <classlib/CDC.h>
+#include <optidrv/Tray.h>
+#include <testkit/HostPath.h>
+#include <testkit/TempDir.h>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <testkit/ScratchKey.h>
@@ -65,4 +71,57 @@ TEST(Utilities, SunkenFrameLiesJustOutsideTheRectangle)
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
+}
+
+namespace {
+
+// A drive object that lists letters and media states as a test tells it.
+struct ListedDrives : cdrom_cl {
+    std::vector<std::pair<char, uint16_t>> drives; // letter and media status, listing 1 first
+    int selected = 0;
+    int GetDriveCount() override { return int(drives.size()); }
+    char GetDriveLetter(uint16_t n) override { return n >= 1 && n <= drives.size() ? drives[n - 1u].first : 0; }
+    int SelectDrive(uint16_t n) override
+    {
+        selected = n;
+        return 0;
+    }
+    int ReleaseDrive() override { return 0; }
+    int GetMediaStatus(uint16_t* status, int* audio) override
+    {
+        *status = drives[std::size_t(selected - 1)].second;
+        *audio = 0;
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST(Utilities, DiscPresentAsTheDriveObjectSeesIt)
+{
+    constexpr char kLetter = 'N';
+    testkit::TempDir disc;
+    disc.Write("README.TXT", "a disc");
+    std::string error;
+    ASSERT_TRUE(optidrv::DefineCdromLetter(kLetter, testkit::HostPath(disc.Path()), &error)) << error;
+    const int drive = kLetter - 'A';
+    ASSERT_TRUE(IsCdromDrive(drive));
+    EXPECT_TRUE(IsDiscPresent(drive, nullptr, FALSE)); // the volume can be read
+    constexpr uint16_t disc_in = kMediaPresent, none = kMediaNone;
+    const struct {
+        std::vector<std::pair<char, uint16_t>> drives;
+        BOOL present;
+    } cases[] = {
+        {{}, FALSE},
+        {{{'n', disc_in}}, TRUE},
+        {{{'N', none}}, FALSE},
+        {{{'N', none}, {'N', disc_in}}, TRUE}, // a letter listed twice: the last listing decides
+        {{{'N', disc_in}, {'N', none}}, FALSE},
+        {{{'M', disc_in}}, FALSE},
+    };
+    for (const auto& c : cases) {
+        ListedDrives drives;
+        drives.drives = c.drives;
+        EXPECT_EQ(IsDiscPresent(drive, &drives, FALSE), c.present) << c.drives.size();
+    }
 }
