@@ -94,6 +94,11 @@ int CGemelon::OnWizardCreate()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(::LoadIconA(instance, MAKEINTRESOURCEA(IDI_PROGRAM))));
     SendMessage(WM_SETICON, ICON_SMALL,
         reinterpret_cast<LPARAM>(::LoadImageA(instance, MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON, 16, 16, 0)));
+    m_pDropTarget = std::make_unique<CSourceDropTarget>(*this);
+    if (!m_pDropTarget->Register(this)) {
+        m_pDropTarget.reset();
+        return -1;
+    }
     if (!(::GetVersion() & 0x80000000))
         DragAcceptFiles(TRUE);
     if (m_pPlayer)
@@ -195,6 +200,9 @@ void CGemelon::OnDestroy()
     DefWindowProc(WM_DESTROY, 0, 0);
     if (m_pDocument)
         ReleaseAutomation();
+    if (m_pDropTarget)
+        m_pDropTarget->Revoke();
+    m_pDropTarget.reset();
 }
 
 BOOL CGemelon::Connect()

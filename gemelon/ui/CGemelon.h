@@ -2,6 +2,7 @@
 // The duplication wizard: the frame with the program's eight pages, the state they fill in, the
 // source reader's drive controller, Burnwell's objects, and the hand-over on Finish.
 #include "CMarnyWizard.h"
+#include "CSourceDropTarget.h"
 #include "Pages.h"
 #include "burnwell/proxies/BurnwellDrivers.h"
 #include "logic/CDPlayer.h"
@@ -93,6 +94,7 @@ protected:
     CRecorderDriver* m_pDefaultRecorder = nullptr;
     CRecorderDriver* m_pSelectedRecorder = nullptr;
     int m_nSpeedCode = 0;
+    std::unique_ptr<CSourceDropTarget> m_pDropTarget;
     std::unique_ptr<CDPlayer> m_pPlayer;
     UINT_PTR m_nTimer = 0;
     int m_nLastMedia = 0;
