@@ -3,6 +3,8 @@
 
 #include <ole2.h>
 
+#include <atomic>
+
 namespace {
 
 // OLE's state is per thread, and so is ours.
@@ -11,6 +13,7 @@ struct ThreadOleState {
     COleMessageFilter* filter = nullptr;
 };
 thread_local ThreadOleState t_state;
+std::atomic<long> g_appLocks {0};
 
 } // namespace
 
@@ -49,4 +52,20 @@ BOOL AfxOleSetMessageFilter(COleMessageFilter* pFilter)
     }
     t_state.filter = pFilter;
     return pFilter ? pFilter->Register() : TRUE;
+}
+
+void AfxOleLockApp()
+{
+    ++g_appLocks;
+}
+
+void AfxOleUnlockApp()
+{
+    long held = g_appLocks.load();
+    while (held > 0 && !g_appLocks.compare_exchange_weak(held, held - 1)) { }
+}
+
+BOOL AfxOleCanExitApp()
+{
+    return g_appLocks.load() == 0;
 }

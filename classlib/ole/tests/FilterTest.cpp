@@ -130,6 +130,22 @@ TEST_F(FilterTest, AfxOleInitInstallsAReplaceableFilter)
     EXPECT_NE(AfxOleGetMessageFilter(), nullptr);
 }
 
+TEST_F(FilterTest, TheAppLockCountsAndNeverGoesNegative)
+{
+    EXPECT_TRUE(AfxOleCanExitApp());
+    AfxOleLockApp();
+    AfxOleLockApp();
+    AfxOleUnlockApp();
+    EXPECT_FALSE(AfxOleCanExitApp());
+    AfxOleUnlockApp();
+    EXPECT_TRUE(AfxOleCanExitApp());
+    AfxOleUnlockApp();
+    AfxOleLockApp();
+    EXPECT_FALSE(AfxOleCanExitApp());
+    AfxOleUnlockApp();
+    EXPECT_TRUE(AfxOleCanExitApp());
+}
+
 TEST_F(FilterTest, RejectedCallsAreRetriedUntilTheTimeout)
 {
     COleMessageFilter filter;

@@ -20,3 +20,10 @@ CLASSLIB_API COleMessageFilter* AfxOleGetMessageFilter();
 // from now on, may be null) is registered with OLE. FALSE when the new filter could not be registered;
 // it is still owned and installed then.
 CLASSLIB_API BOOL AfxOleSetMessageFilter(COleMessageFilter* pFilter);
+
+// The program's OLE lock: a count of what keeps it running for OLE's sake (a client holds one while
+// it drives a server's document). Process-wide; the count never goes below 0.
+CLASSLIB_API void AfxOleLockApp();
+CLASSLIB_API void AfxOleUnlockApp();
+// TRUE when no lock is held.
+CLASSLIB_API BOOL AfxOleCanExitApp();
