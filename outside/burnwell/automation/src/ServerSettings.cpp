@@ -40,6 +40,8 @@ std::map<std::string, Section> ParseIni(const std::string& text)
             continue;
         if (line.front() == '[' && line.back() == ']') {
             current = Lower(Trim(line.substr(1, line.size() - 2)));
+            // A section without keys still counts (a recorder with every default).
+            sections[current];
             continue;
         }
         const size_t eq = line.find('=');
