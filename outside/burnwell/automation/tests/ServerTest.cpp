@@ -150,6 +150,33 @@ TEST_F(ServerTest, CopyDiscWritesEachCopyAndNeverOverwrites)
     EXPECT_GE(FindLine(log, "told: The simulated recording succeeded. No disc was written."), 0);
 }
 
+TEST_F(ServerTest, CopyDiscKeepsTheSessionsOfACdExtraDisc)
+{
+    MakeMixedDisc();
+    // The mixed disc's data track moved behind its audio, as a second session.
+    const std::string mixed = testkit::ReadFile(m_dir.File("mixed.bin"));
+    m_dir.Write("extra.bin", mixed.substr(size_t(600) * 2352) + mixed.substr(0, size_t(600) * 2352));
+    const std::string source = m_dir.Write("extra.cue",
+        "FILE \"extra.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n"
+        "    INDEX 01 00:04:00\nREM SESSION 02\n  TRACK 03 MODE1/2352\n    INDEX 01 00:12:00\n");
+    Insert(source);
+    {
+        CBurnwellDocDriver doc;
+        ASSERT_TRUE(doc.CreateDispatch(kBurnwellProgId));
+        CRecordSetupDriver setup(doc.GetRecordSetup());
+        CRecordOptionsDriver options(setup.GetOptions());
+        options.SetSimulate(FALSE);
+        EXPECT_TRUE(doc.CopyDisc("N", "EXTRA", nullptr, options.m_lpDispatch));
+    }
+    const std::string copy = m_outB + "\\EXTRA 001.cue";
+    EXPECT_NE(testkit::ReadFile(copy).find("REM SESSION 02"), std::string::npos) << testkit::ReadFile(copy);
+    auto same = RunJudge(
+        "cmp " + Quote(HostPath(m_dir.File("extra.bin"))) + " " + Quote(HostPath(m_outB + "\\EXTRA 001.bin")));
+    EXPECT_EQ(same.exitCode, 0) << same.output;
+    EXPECT_EQ(CdInfoTracks(copy), CdInfoTracks(source));
+    EXPECT_TRUE(ServerEnded());
+}
+
 TEST_F(ServerTest, RecordImageUnpacksTheImageFile)
 {
     const std::string source = MakeMixedDisc();
