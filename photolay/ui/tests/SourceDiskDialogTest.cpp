@@ -1,0 +1,43 @@
+// The Source Disk Properties dialog filled from a source and made from the resources: the fields,
+// and the labels that change for loose files and for a disc without a label.
+#include "../../layout/tests/LayoutDoubles.h"
+#include "ui/CSourceDiskDlg.h"
+
+#include <testkit/WindowDriver.h>
+
+#include <gtest/gtest.h>
+
+TEST(SourceDiskDialog, FieldsAndLabelsFollowTheSource)
+{
+    FakeSource labelled("HOLIDAY", {"A.PCD", "B.PCD", "C.PCD"}, 851212800);
+    labelled.m_strTypeName = "Marny Pro Photos CD";
+    CSourceDiskDlg first(nullptr, FALSE, FALSE);
+    CSourceDiskDlg::FillFrom(first, labelled, "d:", "%Y", "%H");
+    EXPECT_EQ(first.m_strFormat, CString("Marny Pro Photos CD"));
+    EXPECT_EQ(first.m_strLabel, CString("HOLIDAY"));
+    EXPECT_EQ(first.m_nImages, 3);
+    EXPECT_EQ(first.m_strTime.Left(4), CString("1996"));
+    EXPECT_EQ(first.m_strTime.Mid(4, 3), CString("   "));
+    ASSERT_TRUE(first.Create(103));
+    EXPECT_EQ(testkit::ControlText(first.m_hWnd, 1012), "Marny Pro Photos CD");
+    EXPECT_EQ(testkit::ControlText(first.m_hWnd, 1009), "3");
+    EXPECT_EQ(testkit::ControlText(first.m_hWnd, 1002), "CD Format:");
+    EXPECT_EQ(testkit::ControlText(first.m_hWnd, 1003), "Volume Label:");
+    first.DestroyWindow();
+
+    // Loose files without a label: the disk they lie on and the serial number in its place.
+    FakeSource files("", {"A.PCD"});
+    files.m_nKind = kindPcdFiles;
+    files.m_strNetName = "\\\\server\\photos";
+    CSourceDiskDlg second(nullptr, FALSE, FALSE);
+    CSourceDiskDlg::FillFrom(second, files, "x:\\trips", "%d", "%M");
+    EXPECT_EQ(second.m_strFormat, CString("x: \\\\server\\photos"));
+    EXPECT_EQ(second.m_strLabel, CString("Disc "));
+    ASSERT_TRUE(second.Create(103));
+    EXPECT_EQ(testkit::ControlText(second.m_hWnd, 1002), "Source Disk:");
+    EXPECT_EQ(testkit::ControlText(second.m_hWnd, 1003), "Serial Number:");
+    second.DestroyWindow();
+    CSourceDiskDlg third(nullptr, FALSE, FALSE);
+    CSourceDiskDlg::FillFrom(third, files, "\\\\server\\photos", "%d", "%M");
+    EXPECT_EQ(third.m_strFormat, CString("\\\\server\\photos"));
+}
