@@ -135,6 +135,7 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
 
     ProgressSteps progress(worker, 0, 25, Database::GetTotalFileCount(), 5);
     Pass1State state;
+    const StatusLine statusLine(IDS_STATUS_ENTRY);
     state.modifyInBackground = ReadModifyInBackground();
 
     CountPathTableRecord("");
@@ -222,9 +223,7 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
             CountDirRecord(name, false);
             listed->SetSize(int(joliet::AddRecordToDirectory(uint32_t(listed->GetSize()),
                 uint32_t(volbuild::CDDirRecord::GetDirRecordSize(IdentifierBytes(name), xa)))));
-            CString status;
-            AfxFormatString1(status, IDS_STATUS_ENTRY, name);
-            worker->SetStatusText(status);
+            worker->SetStatusText(statusLine.Format(name));
             if (worker->IsCancelled())
                 return stop(ISO_CANCELLED);
         }

@@ -5,6 +5,7 @@
 #include <database/FNode.h>
 
 #include <cstdint>
+#include <string>
 
 #include <windows.h>
 
@@ -45,6 +46,27 @@ private:
     }
     CVur* m_worker;
     DWORD m_current, m_to, m_perStep, m_count = 0;
+};
+
+// The host's status line for an entry (%1 its name), loaded once for a whole pass.
+class StatusLine {
+public:
+    explicit StatusLine(UINT id)
+    {
+        if (!m_pattern.LoadString(id) || m_pattern.IsEmpty())
+            m_pattern = "%1";
+    }
+    CString Format(const CString& name) const
+    {
+        std::string text = m_pattern.Str();
+        const size_t at = text.find("%1");
+        if (at != std::string::npos)
+            text.replace(at, 2, name.Str());
+        return CString(std::string_view(text));
+    }
+
+private:
+    CString m_pattern;
 };
 
 // Bytes a new file takes before its padding: its size, with a subheader of 8 bytes for every 2048

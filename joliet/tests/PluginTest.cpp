@@ -322,7 +322,7 @@ TEST(Protocol, PromptsMessagesAndResults)
         } else if (name == "target refuses") {
             target.prepareResult = ISO_NO_TEMP_SPACE;
         } else if (name == "cancelled") {
-            SetEvent(worker.cancelEvent);
+            worker.Cancel();
         }
         const Generated g = Generate(l, target, area, c.answers, &worker);
         EXPECT_EQ(g.result, c.expect);

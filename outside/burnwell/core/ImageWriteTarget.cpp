@@ -65,7 +65,14 @@ bool WriteAt(HANDLE out, uint64_t offset, const void* data, DWORD n)
 }
 
 // Copies one source to its place, stripping the subheaders of a source that carries them.
-bool CopySource(HANDLE out, FNode& file, uint64_t offset, std::string& error)
+// Buffers of one session's copying, made once: a megabyte cleared for every file would cost more
+// than most files take to copy.
+struct CopyBuffers {
+    std::vector<BYTE> read = std::vector<BYTE>(2056 * 512);
+    std::vector<BYTE> user = std::vector<BYTE>(2048 * 512);
+};
+
+bool CopySource(HANDLE out, FNode& file, uint64_t offset, CopyBuffers& buffers, std::string& error)
 {
     CString source, name;
     file.GetSourcePath(source);
@@ -77,10 +84,9 @@ bool CopySource(HANDLE out, FNode& file, uint64_t offset, std::string& error)
     }
     const bool embedded = file.HasEmbeddedSubheaders() != 0;
     const uint64_t want = uint32_t(file.GetSize());
-    constexpr DWORD kChunk = 1 << 20;
-    const DWORD unit = embedded ? 2056 : kChunk;
-    const DWORD readSize = embedded ? unit * 256 : kChunk;
-    std::vector<BYTE> buffer(readSize), user(embedded ? 2048 * 256 : 0);
+    std::vector<BYTE>& buffer = buffers.read;
+    std::vector<BYTE>& user = buffers.user;
+    const DWORD readSize = embedded ? 2056 * 512 : 2048 * 512;
     uint64_t copied = 0;
     bool ok = true;
     while (ok && copied < want) {
@@ -158,13 +164,14 @@ bool WriteSession(void* outHandle, const std::string& areaPath, bool xa, DWORD s
         error = "cannot write the image";
         return false;
     }
+    CopyBuffers buffers;
     for (int t = 1; t <= trackCount; ++t) {
         TrackObj* track = db.GetTrackObject(t);
         if (!track)
             continue;
         while (FNode* f = track->GetNext()) {
             const uint64_t offset = base + uint64_t(uint32_t(f->GetLBN())) * (xa ? 2048 : blockSize);
-            const bool copied = CopySource(out, *f, offset, error);
+            const bool copied = CopySource(out, *f, offset, buffers, error);
             delete f;
             if (!copied)
                 return false;

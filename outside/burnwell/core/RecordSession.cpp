@@ -189,10 +189,8 @@ bool FolderReader::Add(DNode* dir, const std::string& folder)
         m_total += (size + 2047) / 2048 * 2048;
         if (m_total > 0x7FFFFFFFu)
             return Fail("the layout is beyond the 32-bit totals (more than 2 GiB of files)");
-        HANDLE probe = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (probe == INVALID_HANDLE_VALUE)
-            return Fail("cannot read the source " + source);
-        CloseHandle(probe);
+        // A source that cannot be read is found when it is copied into the image, which replaces
+        // the old one only when whole.
         if (existing) {
             // A file of the earlier session with that name is replaced by the new one.
             if (existing->GetType() == 'D')

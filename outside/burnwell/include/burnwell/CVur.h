@@ -6,6 +6,9 @@
 //
 // Events: cancelEvent, runEvent and pass2DoneEvent are manual-reset (runEvent starts set);
 // answerEvent and requestEvent are auto-reset, so that one answer ends exactly one handshake.
+// The host pauses, resumes and cancels through Pause, Resume and Cancel, which keep two flags in
+// step with the events: the worker polls very often, and a wait on an event costs far more than
+// reading a flag, so IsCancelled waits only while the worker is paused.
 #include <classlib/CString.h>
 
 #include <windows.h>
@@ -41,8 +44,9 @@ public:
     // Blocks while the worker is paused; then whether the user cancelled.
     BOOL IsCancelled()
     {
-        WaitForSingleObject(runEvent, INFINITE);
-        return WaitForSingleObject(cancelEvent, 0) == WAIT_OBJECT_0;
+        if (InterlockedCompareExchange(&m_paused, 0, 0))
+            WaitForSingleObject(runEvent, INFINITE);
+        return InterlockedCompareExchange(&m_cancelled, 0, 0) != 0;
     }
     // Calls the user-interface thread and waits for its answer; then whether the user cancelled.
     BOOL Handshake()
@@ -87,7 +91,23 @@ public:
         LeaveCriticalSection(&phaseLock);
     }
 
-    // The host's side: reads under the same locks.
+    // The host's side. Cancelling also ends a pause, so that the worker can stop.
+    void Pause()
+    {
+        InterlockedExchange(&m_paused, 1);
+        ResetEvent(runEvent);
+    }
+    void Resume()
+    {
+        SetEvent(runEvent);
+        InterlockedExchange(&m_paused, 0);
+    }
+    void Cancel()
+    {
+        SetEvent(cancelEvent);
+        InterlockedExchange(&m_cancelled, 1);
+        Resume();
+    }
     void GetProgress(DWORD out[3])
     {
         EnterCriticalSection(&progressLock);
@@ -128,4 +148,8 @@ public:
     DWORD progress[3] = {0, 100, 0};
     CString statusText;
     DWORD phase = 0;
+
+private:
+    volatile LONG m_paused = 0;
+    volatile LONG m_cancelled = 0;
 };
