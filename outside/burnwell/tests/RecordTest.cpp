@@ -232,7 +232,12 @@ TEST(Record, RefusalsAreOneLineAndLeaveTheImageAlone)
         const Outcome run = Burnwell(dir, c.arguments);
         EXPECT_NE(run.code, 0u);
         EXPECT_NE(run.output.find(c.expect), std::string::npos) << run.output;
-        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        // One line says what went wrong (progress lines may come before it).
+        size_t errors = 0;
+        for (size_t at = run.output.find("burnwell: "); at != std::string::npos;
+             at = run.output.find("burnwell: ", at + 1))
+            ++errors;
+        EXPECT_EQ(errors, 1u) << run.output;
         EXPECT_EQ(testkit::ReadFile(target), targetBefore) << "the image is left as it was";
         EXPECT_FALSE(testkit::FileExists(target + ".part"));
         EXPECT_FALSE(testkit::FileExists(target + ".area"));
