@@ -1,0 +1,175 @@
+// The whole road through the real programs: gemelon.exe drives Burnwell's server, which writes
+// each disc it records into the recorder's output folder. A disc in drive M: and an image file
+// made by cifmake are copied with Next, Next, Finish, and come out byte for byte.
+#include "DiscFixture.h"
+#include "logic/Registration.h"
+#include "res/Ids.h"
+#include "testkit/HostPath.h"
+#include "testkit/Judge.h"
+#include "testkit/TempDir.h"
+#include "testkit/WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testkit::HostPath;
+using testkit::Quote;
+using testkit::RunJudge;
+
+std::string WindowsFolder()
+{
+    char folder[MAX_PATH] = {};
+    GetWindowsDirectoryA(folder, MAX_PATH);
+    return folder;
+}
+
+std::vector<std::string> Lines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(0, line.find_last_not_of('\r') + 1));
+    return lines;
+}
+
+int FindLine(const std::vector<std::string>& lines, const std::string& text, int from = 0)
+{
+    for (size_t i = size_t(std::max(from, 0)); i < lines.size(); ++i) {
+        if (lines[i].find(text) != std::string::npos)
+            return int(i);
+    }
+    return -1;
+}
+
+struct Search {
+    int id;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK Match(HWND w, LPARAM p)
+{
+    auto* s = reinterpret_cast<Search*>(p);
+    if (GetDlgCtrlID(w) == s->id && IsWindowVisible(w) && testkit::ClassName(w) == s->className) {
+        s->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A visible control of the wizard with the id and class: ids repeat between pages.
+HWND Visible(HWND wizard, int id, const char* className)
+{
+    Search search {id, className, nullptr};
+    EnumChildWindows(wizard, Match, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+class Road : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testkit::Process reg("burnwell.exe /RegServer");
+        ASSERT_TRUE(reg.Started());
+        ASSERT_TRUE(reg.WaitForExit().has_value());
+        m_log = m_dir.File("calls.log");
+        m_out = m_dir.File("out");
+        std::ofstream ini(WindowsFolder() + "\\burnwell.ini", std::ios::binary | std::ios::trunc);
+        ini << "[Burnwell]\r\nLog=" << m_log << "\r\nQuiet=1\r\nDefaultRecorder=1\r\n[Recorder1]\r\n"
+            << "Name=Alpha Writer\r\nSpeeds=1,2,4,8\r\nDefaultSpeed=4\r\nScsiAddress=1,3,0\r\nOutput=" << m_out
+            << "\r\n";
+        gemelon::DeleteKeyTree(HKEY_LOCAL_MACHINE, (std::string(gemelon::kPerformanceKey) + "\\M:").c_str());
+        HKEY key = nullptr;
+        DWORD disposition = 0;
+        RegCreateKeyExA(
+            HKEY_CURRENT_USER, gemelon::kDatabaseKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, &disposition);
+        const std::string database = m_dir.File("caudiodb.cdb");
+        RegSetValueExA(
+            key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(database.c_str()), DWORD(database.size() + 1));
+        RegCloseKey(key);
+    }
+    void TearDown() override
+    {
+        DeleteFileA((WindowsFolder() + "\\burnwell.ini").c_str());
+        gemelon::DeleteKeyTree(HKEY_CURRENT_USER, gemelon::kDatabaseKey);
+    }
+
+    // Next on the recorder page once Burnwell has listed its recorders, Next, then Finish; the
+    // program ends after the recording.
+    void NextNextFinish(testkit::Process& program, HWND wizard)
+    {
+        ASSERT_TRUE(testkit::WaitFor(
+            [&] {
+                HWND speeds = Visible(wizard, IDC_SPEED_LIST, "ComboBox");
+                return speeds && SendMessageA(speeds, CB_GETCURSEL, 0, 0) >= 0;
+            },
+            testkit::Millis(60000)));
+        const std::string shots = testkit::TestFolder() + "\\gemelon-dialogs";
+        CreateDirectoryA(shots.c_str(), nullptr);
+        EXPECT_TRUE(testkit::Screenshot(shots + "\\road-recorder-page.png"));
+        EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
+        ASSERT_TRUE(testkit::WaitFor([&] { return Visible(wizard, IDC_COPIES, "Edit") != nullptr; }));
+        EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_FINISH));
+        EXPECT_TRUE(program.WaitForExit(testkit::Millis(120000)).has_value());
+    }
+
+    testkit::TempDir m_dir;
+    std::string m_log, m_out;
+};
+
+TEST_F(Road, ADiscInADriveIsCopiedByteForByte)
+{
+    cdtest::DiscFixture disc;
+    const std::string cue = disc.MakeDisc({{"MODE1/2352", 600}, {"AUDIO", 400}, {"AUDIO", 450, 150}}, "mixed");
+    disc.Insert(cue);
+    testkit::Process program("gemelon.exe M:\\");
+    ASSERT_TRUE(program.Started());
+    HWND wizard = testkit::FindTopWindow(program.Id(), "Veltrix Twinmaker");
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(testkit::WaitFor(
+        [&] { return !testkit::ControlText(wizard, IDC_MEDIA_LINE).empty(); }, testkit::Millis(60000)));
+    ASSERT_TRUE(testkit::SetControlText(wizard, IDC_DISC_NAME, "MIXED DISC"));
+    EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
+    NextNextFinish(program, wizard);
+
+    const std::string copy = m_out + "\\MIXED DISC 001.bin";
+    const auto same = RunJudge("cmp " + Quote(HostPath(disc.Dir().File("mixed.bin"))) + " " + Quote(HostPath(copy)));
+    EXPECT_EQ(same.exitCode, 0) << same.output;
+    const auto log = Lines(m_log);
+    const int speed = FindLine(log, "RecordOptions.SpeedCode := ");
+    const int prepare = FindLine(log, "Document.PrepareRecording()", speed);
+    const int direct = FindLine(log, "RecordOptions.DirectCopy := TRUE", prepare);
+    const int copied = FindLine(log, "Document.CopyDisc(\"M\", \"MIXED DISC\", object, object)", direct);
+    EXPECT_TRUE(speed >= 0 && prepare > speed && direct > prepare && copied > direct)
+        << speed << " " << prepare << " " << direct << " " << copied;
+}
+
+TEST_F(Road, AnImageFileIsRecordedByteForByte)
+{
+    cdtest::DiscFixture disc;
+    const std::string cue = disc.MakeDisc({{"MODE1/2352", 600}, {"AUDIO", 400}}, "mixed");
+    const std::string image = m_dir.File("mixed disc.cif");
+    testkit::Process make("cifmake.exe \"" + cue + "\" \"" + image + "\"");
+    ASSERT_EQ(make.WaitForExit(testkit::Millis(60000)), std::optional<DWORD>(0));
+    testkit::Process program("gemelon.exe \"" + image + "\"");
+    ASSERT_TRUE(program.Started());
+    HWND wizard = testkit::FindTopWindow(program.Id(), "Veltrix Twinmaker");
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(testkit::WaitFor([&] { return testkit::ControlText(wizard, IDC_IMAGE_PATH) == image; }));
+    EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
+    NextNextFinish(program, wizard);
+
+    const auto same = RunJudge(
+        "cmp " + Quote(HostPath(disc.Dir().File("mixed.bin"))) + " " + Quote(HostPath(m_out + "\\mixed disc 001.bin")));
+    EXPECT_EQ(same.exitCode, 0) << same.output;
+    const auto log = Lines(m_log);
+    EXPECT_GE(FindLine(log, "Document.RecordImage("), 0);
+    EXPECT_LT(FindLine(log, "RecordOptions.DirectCopy"), 0) << "an image is never copied directly";
+}
+
+} // namespace
