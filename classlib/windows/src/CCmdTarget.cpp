@@ -42,9 +42,25 @@ const classlib::MessageMapEntry* CCmdTarget::FindEntry(UINT message, UINT code, 
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    if (nCode == CN_UPDATE_COMMAND_UI) {
+        const classlib::MessageMapEntry* entry = FindEntry(classlib::kUpdateCommandUI, 0, nID);
+        if (!entry)
+            return FALSE;
+        entry->thunk(this, wParam, lParam);
+        return TRUE;
+    }
+    if (nCode == CN_PROBE_HANDLER)
+        return FindEntry(WM_COMMAND, 0, nID) || FindEntry(WM_COMMAND, classlib::kCommandEx, nID)
+            || FindEntry(classlib::kUpdateCommandUI, 0, nID);
     // A notification arrives as WM_NOTIFY with its code in the header; a command as WM_COMMAND.
-    const UINT message = nCode == -1 ? WM_NOTIFY : WM_COMMAND;
+    const UINT message = nCode == CN_NOTIFY ? WM_NOTIFY : WM_COMMAND;
     const UINT code = message == WM_NOTIFY ? reinterpret_cast<const NMHDR*>(lParam)->code : static_cast<UINT>(nCode);
+    if (message == WM_COMMAND && code == 0) {
+        // A handler of the _EX kind may hand the command on by answering FALSE.
+        if (const classlib::MessageMapEntry* entry = FindEntry(WM_COMMAND, classlib::kCommandEx, nID))
+            if (entry->thunk(this, MAKEWPARAM(nID, 0), lParam))
+                return TRUE;
+    }
     const classlib::MessageMapEntry* entry = FindEntry(message, code, nID);
     if (!entry)
         return FALSE;

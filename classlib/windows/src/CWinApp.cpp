@@ -106,6 +106,7 @@ CWinApp::CWinApp(NoApplication)
 
 CWinApp::~CWinApp()
 {
+    DeleteDocTemplates();
     CWinApp* self = this;
     g_application.compare_exchange_strong(self, nullptr);
     for (LPCSTR* member : {&m_pszAppName, &m_pszRegistryKey, &m_pszProfileName, &m_pszExeName, &m_pszHelpFilePath})
@@ -237,6 +238,8 @@ int CWinApp::Run()
 
 int CWinApp::ExitInstance()
 {
+    if (m_nMaxMRU)
+        SaveStdProfileSettings();
     return static_cast<int>(m_msgCur.wParam);
 }
 

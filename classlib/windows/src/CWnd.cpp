@@ -183,16 +183,33 @@ LPCSTR CWnd::DefaultClassName()
     return name;
 }
 
+BOOL CWnd::PreCreateWindow(CREATESTRUCTA&)
+{
+    return TRUE;
+}
+
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
     int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam)
 {
     if (m_hWnd)
         return FALSE;
+    CREATESTRUCTA cs = {};
+    cs.dwExStyle = dwExStyle;
+    cs.lpszClass = lpszClassName ? lpszClassName : DefaultClassName();
+    cs.lpszName = lpszWindowName;
+    cs.style = static_cast<LONG>(dwStyle);
+    cs.x = x, cs.y = y, cs.cx = nWidth, cs.cy = nHeight;
+    cs.hwndParent = hWndParent;
+    cs.hMenu = nIDorHMenu;
+    cs.hInstance = GetModuleHandleA(nullptr);
+    cs.lpCreateParams = lpParam;
+    if (!PreCreateWindow(cs))
+        return FALSE;
     HWND hWnd = nullptr;
     {
         CreationHook hook(this);
-        hWnd = CreateWindowExA(dwExStyle, lpszClassName ? lpszClassName : DefaultClassName(), lpszWindowName, dwStyle,
-            x, y, nWidth, nHeight, hWndParent, nIDorHMenu, GetModuleHandleA(nullptr), lpParam);
+        hWnd = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx,
+            cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     }
     if (!hWnd) {
         // A window refused in WM_CREATE is gone already; its object may still be joined when the
@@ -342,7 +359,7 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         return TRUE;
     if (m_bInUpdateData)
         return FALSE;
-    return OnCmdMsg(static_cast<UINT>(header->idFrom), -1, wParam, lParam, pResult);
+    return OnCmdMsg(static_cast<UINT>(header->idFrom), CN_NOTIFY, wParam, lParam, pResult);
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*)

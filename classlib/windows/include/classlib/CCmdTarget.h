@@ -14,6 +14,14 @@
 
 class CCmdTarget;
 class CWnd;
+class CCmdUI;
+
+// The kinds of OnCmdMsg: a command; a notification (WM_NOTIFY, the header in lParam); the question
+// whether a command is enabled (the CCmdUI in lParam); and the question whether any handler exists.
+constexpr int CN_COMMAND = 0;
+constexpr int CN_NOTIFY = -1;
+constexpr int CN_UPDATE_COMMAND_UI = -2;
+constexpr int CN_PROBE_HANDLER = -3;
 
 namespace classlib {
 
@@ -37,6 +45,10 @@ struct MessageMap {
 // Offered first to the child that sent a command or notification; the parent sees it only when the
 // child has no entry for it.
 constexpr UINT kReflectBase = 0xBC00;
+// The table's key of update handlers (ON_UPDATE_COMMAND_UI); no window message has it.
+constexpr UINT kUpdateCommandUI = 0xBBFF;
+// The code of ON_COMMAND_EX entries; notification codes have 16 bits.
+constexpr UINT kCommandEx = 0x10000;
 
 // The class a member pointer belongs to.
 template<class F> struct MemberOf;
@@ -64,6 +76,15 @@ template<auto F> LRESULT Notify(CCmdTarget* t, WPARAM, LPARAM lParam)
     LRESULT result = 0;
     (Target<F>(t).*F)(reinterpret_cast<NMHDR*>(lParam), &result);
     return result;
+}
+template<auto F> LRESULT UpdateCommand(CCmdTarget* t, WPARAM, LPARAM lParam)
+{
+    (Target<F>(t).*F)(reinterpret_cast<CCmdUI*>(lParam));
+    return 0;
+}
+template<auto F> LRESULT CommandEx(CCmdTarget* t, WPARAM wParam, LPARAM)
+{
+    return (Target<F>(t).*F)(LOWORD(wParam));
 }
 template<auto F> LRESULT Message(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
 {
@@ -177,6 +198,16 @@ protected:                                                                      
 #define ON_COMMAND(id, fn) {WM_COMMAND, 0, UINT(id), UINT(id), &classlib::Command<&ThisClass::fn>},
 #define ON_COMMAND_RANGE(first, last, fn)                                                                              \
     {WM_COMMAND, 0, UINT(first), UINT(last), &classlib::CommandRange<&ThisClass::fn>},
+// void fn(CCmdUI* pCmdUI): enables, checks or names the command's menu items, buttons and panes.
+#define ON_UPDATE_COMMAND_UI(id, fn)                                                                                   \
+    {classlib::kUpdateCommandUI, 0, UINT(id), UINT(id), &classlib::UpdateCommand<&ThisClass::fn>},
+#define ON_UPDATE_COMMAND_UI_RANGE(first, last, fn)                                                                    \
+    {classlib::kUpdateCommandUI, 0, UINT(first), UINT(last), &classlib::UpdateCommand<&ThisClass::fn>},
+// BOOL fn(UINT nID): FALSE hands the command on to the next target.
+#define ON_COMMAND_EX(id, fn)                                                                                          \
+    {WM_COMMAND, classlib::kCommandEx, UINT(id), UINT(id), &classlib::CommandEx<&ThisClass::fn>},
+#define ON_COMMAND_EX_RANGE(first, last, fn)                                                                           \
+    {WM_COMMAND, classlib::kCommandEx, UINT(first), UINT(last), &classlib::CommandEx<&ThisClass::fn>},
 #define ON_CONTROL(code, id, fn) {WM_COMMAND, UINT(code), UINT(id), UINT(id), &classlib::Command<&ThisClass::fn>},
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
 #define ON_BN_DOUBLECLICKED(id, fn) ON_CONTROL(BN_DOUBLECLICKED, id, fn)

@@ -16,6 +16,12 @@
 #include <classlib/CString.h>
 #include <classlib/CWinThread.h>
 
+#include <vector>
+
+class CDocTemplate;
+class CDocument;
+class CCmdUI;
+
 class CLASSLIB_API CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
 public:
@@ -34,6 +40,47 @@ public:
     // Three-dimensional controls are the system's own look: nothing to do.
     BOOL Enable3dControls() { return TRUE; }
     BOOL Enable3dControlsStatic() { return TRUE; }
+
+    // Documents, for programs built on the frames. The application owns its templates.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    // Opens (or activates, when it is open already) the document in the template that takes it;
+    // null when it could not be opened, which has been shown.
+    virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
+    // FALSE when the user cancelled one of the prompts.
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+    // Asks for a file name with the templates' filters; FALSE when cancelled.
+    virtual BOOL DoPromptFileName(
+        CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog, CDocTemplate* pTemplate);
+
+    // The recent files (menu items from 57616 on), kept in the profile section "Recent File List" as
+    // "File1" ...; LoadStdProfileSettings reads them, ExitInstance writes them back.
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void SaveStdProfileSettings();
+    virtual void AddToRecentFileList(LPCSTR lpszPathName);
+    std::vector<CString> m_recentFiles;
+    UINT m_nMaxMRU = 0;
+
+    // Opening files from the shell: a DDE server for [open("%1")] on the main window, and the file
+    // types of the templates in the registry (never over a type that another program owns).
+    void EnableShellOpen();
+    void RegisterShellFileTypes(BOOL bCompat = FALSE);
+    // The DDE topic's atoms; zero until EnableShellOpen.
+    ATOM m_atomApp = 0;
+    ATOM m_atomSystemTopic = 0;
+
+    // Commands that programs map to: New, Open, Exit, recent files and help.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnAppExit();
+    BOOL OnOpenRecentFile(UINT nID);
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    void OnHelp();
+    void OnHelpIndex();
+    void OnHelpUsing();
+    void OnHelpFinder();
 
     HINSTANCE m_hPrevInstance = nullptr;
     // The command line after the program's name, and how the main window is to be shown first.
@@ -77,7 +124,12 @@ public:
     LPCSTR m_pszExeName = nullptr;
     HINSTANCE m_hInstance = nullptr;
 
+protected:
+    std::vector<CDocTemplate*> m_templates;
+    DECLARE_MESSAGE_MAP()
+
 private:
+    void DeleteDocTemplates();
     struct NoApplication { };
     explicit CWinApp(NoApplication);
     friend CLASSLIB_API CWinApp* AfxGetApp();

@@ -48,6 +48,8 @@ public:
     virtual BOOL Create(
         LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     virtual BOOL DestroyWindow();
+    // May change the class, styles, place and size before the window is made; FALSE cancels it.
+    virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);
 
     // Message handling. WindowProc dispatches through the map and falls back to DefWindowProc.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
