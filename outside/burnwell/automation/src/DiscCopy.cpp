@@ -1,5 +1,6 @@
 #include "DiscCopy.h"
 
+#include "BackgroundWriter.h"
 #include "CallLog.h"
 #include "DriveReader.h"
 
@@ -8,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace burnwell {
@@ -49,23 +51,33 @@ bool WriteAll(HANDLE file, const void* data, size_t size)
     return WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
 }
 
-// Reads every track through; with `out` the frames go to that file as well.
+// Reads every track through; with `out` the frames go to that file as well, written while the
+// next frames are read.
 bool ReadDisc(DriveReader& drive, HANDLE out, std::string* error)
 {
-    std::vector<uint8_t> buffer(size_t(drive.ChunkFrames()) * kRawFrame);
+    const size_t bytes = size_t(drive.ChunkFrames()) * kRawFrame;
+    std::vector<uint8_t> scratch;
+    std::unique_ptr<BackgroundWriter> writer;
+    if (out)
+        writer = std::make_unique<BackgroundWriter>(out, bytes);
+    else
+        scratch.resize(bytes);
+    bool ok = true;
     for (const DiscTrack& t : drive.Tracks()) {
-        for (uint32_t frame = t.start; frame < t.end;) {
+        for (uint32_t frame = t.start; ok && frame < t.end;) {
             const uint32_t count = std::min(drive.ChunkFrames(), t.end - frame);
-            if (!drive.ReadFrames(frame, count, buffer.data(), error))
-                return false;
-            if (out && !WriteAll(out, buffer.data(), size_t(count) * kRawFrame)) {
-                *error = "Burnwell could not write its disc image (error " + std::to_string(GetLastError()) + ").";
-                return false;
-            }
+            uint8_t* buffer = writer ? writer->Buffer().data() : scratch.data();
+            ok = drive.ReadFrames(frame, count, buffer, error)
+                && (!writer || writer->Submit(size_t(count) * kRawFrame));
             frame += count;
         }
     }
-    return true;
+    DWORD code = 0;
+    if (writer && !writer->Finish(&code)) {
+        *error = "Burnwell could not write its disc image (error " + std::to_string(code) + ").";
+        return false;
+    }
+    return ok;
 }
 
 bool RecordOne(DriveReader& drive, const CopyRequest& request, DiscFiles* files, std::string* error)

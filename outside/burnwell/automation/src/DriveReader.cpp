@@ -14,6 +14,7 @@ namespace burnwell {
 namespace {
 
 constexpr uint32_t kRawFrame = 2352;
+constexpr uint32_t kChunkFrames = 512;
 
 std::string Code(int result)
 {
@@ -107,8 +108,9 @@ bool DriveReader::Open(char letter, std::string* error)
             return false;
         }
     }
-    const uint16_t buffer = m_drive->GetReadBufferSize();
-    m_chunk = buffer >= kRawFrame ? std::min<uint32_t>(buffer / kRawFrame, 64) : 16;
+    // Long reads: the drive's read buffer size is the size its audio extraction works in, not a
+    // limit of the raw read, and a copy runs at the pace of its requests.
+    m_chunk = kChunkFrames;
     return true;
 }
 

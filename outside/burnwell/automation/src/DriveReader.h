@@ -37,7 +37,7 @@ public:
 private:
     std::unique_ptr<cWin32cd> m_drive;
     char m_letter = 0;
-    uint32_t m_chunk = 16;
+    uint32_t m_chunk = 1;
     std::vector<DiscTrack> m_tracks;
 };
 
