@@ -6,10 +6,12 @@
 #include <Generation.h>
 #include <ImageDevice.h>
 #include <ImageWriteTarget.h>
+#include <ImportProgressWindow.h>
 
 #include "testkit/HostPath.h"
 #include "testkit/Judge.h"
 #include "testkit/TempDir.h"
+#include "testkit/WindowDriver.h"
 
 #include <burnwell/CVBTPrefs.h>
 #include <burnwell/CVur.h>
@@ -94,8 +96,8 @@ struct Generated {
 };
 
 // Generates on a worker thread; each dialog gets the next answer (IDOK when none are left).
-Generated Generate(
-    Layout& l, ImageWriteTarget& target, const std::string& area, std::vector<int> answers = {}, CVur* worker = nullptr)
+Generated Generate(Layout& l, ImageWriteTarget& target, const std::string& area, std::vector<int> answers = {},
+    CVur* worker = nullptr, const std::string& screenshot = "")
 {
     CVur own;
     CVur& w = worker ? *worker : own;
@@ -109,6 +111,8 @@ Generated Generate(
         if (g.dialogs.size() && text == last)
             return 0; // still closing
         g.dialogs.push_back(last = text);
+        if (!screenshot.empty())
+            testkit::Screenshot(screenshot);
         int answer = IDOK;
         if (!answers.empty()) {
             answer = answers.front();
@@ -253,6 +257,27 @@ TEST(SecondPass, FixedBlocksTracksAndSubheaders)
     }
 }
 
+TEST(Generation, ModeTwoAreaHasSubheadersAndTheReadmeSectorIsMarked)
+{
+    testkit::TempDir dir;
+    Layout l(true);
+    l.File(l.Root(), "A.TXT", dir.Write("a", "a"), 1);
+    ImageWriteTarget target(0, 0);
+    const Generated g = Generate(l, target, dir.File("area"));
+    ASSERT_EQ(g.result, ISO_OK);
+    const std::string area = testkit::ReadFile(dir.File("area"));
+    EXPECT_EQ(area.size(), size_t(l.fs->GetFsBytes()) / 2048 * 2056);
+    ASSERT_GT(area.size(), 45240u);
+    EXPECT_EQ(area.substr(45232, 8), std::string("\0\0\x89\0\0\0\x89\0", 8));
+    EXPECT_EQ(target.WriteMode(), 0) << "Mode 2 XA";
+    auto read = RunJudge("cd " + Quote(HostPath(dir.Path()))
+        + " && /usr/bin/python3 -c 'import sys\n"
+          "d = open(\"area\", \"rb\").read()\n"
+          "open(\"plain\", \"wb\").write(b\"\".join(d[i + 8:i + 2056] for i in range(0, len(d), 2056)))'"
+          " && isoinfo -J -f -i plain");
+    EXPECT_EQ(read.output, "/A.TXT;1\n") << "stripped, the area reads as a Joliet volume";
+}
+
 TEST(SecondPass, ABreakAtTheFirstFileClosesTheAreaAsATrackOfItsOwn)
 {
     testkit::TempDir dir;
@@ -324,7 +349,9 @@ TEST(Protocol, PromptsMessagesAndResults)
         } else if (name == "cancelled") {
             worker.Cancel();
         }
-        const Generated g = Generate(l, target, area, c.answers, &worker);
+        // The first question, as the user sees it, kept for a person to look at.
+        const std::string shot = name == "missing source, go on" ? HostPath(dir.File("prompt.png")) : "";
+        const Generated g = Generate(l, target, area, c.answers, &worker, shot);
         EXPECT_EQ(g.result, c.expect);
         if (*c.dialog) {
             ASSERT_FALSE(g.dialogs.empty());
@@ -490,10 +517,17 @@ TEST(Import, OwnSessionRoundTripsAndAQuitMessageStopsIt)
     const std::string iso = dir.File("own.iso");
     ASSERT_TRUE(WriteImage(first, target, dir.File("area"), iso));
 
+    // Through Burnwell's progress window: one status line for each directory sector (three here).
     Layout again;
     ImageDevice device;
     ASSERT_TRUE(device.Open(iso));
-    ASSERT_EQ(again.fs->ImportFileSystem(nullptr, 0, &device), ISO_OK);
+    ImportProgressWindow window;
+    ASSERT_TRUE(window.CreateProgress(TRUE));
+    ASSERT_EQ(again.fs->ImportFileSystem(&window, 0, &device), ISO_OK);
+    EXPECT_EQ(window.StatusCount(), 3);
+    EXPECT_NE(window.LastStatus().Find("Hidden"), -1) << window.LastStatus().Str();
+    testkit::Screenshot(HostPath(dir.File("import.png")));
+    window.DestroyWindow();
     EXPECT_EQ(LayoutListing(*again.db), IsoinfoListing(iso));
     CString name("Hidden");
     AllNode* h = again.Root()->ValidateName(name);
