@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 
 using testkit::HostPath;
@@ -453,6 +454,41 @@ TEST(Import, ForeignImagesGiveIsoinfosNamesSizesAndExtents)
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(LayoutListing(*l.db), expected);
     }
+}
+
+// Names another program recorded that the layout cannot hold (over 64 characters here) are
+// repaired and made unique in their directory; the others stay as recorded.
+TEST(Import, LongForeignNamesAreRepairedAndKeptApart)
+{
+    testkit::TempDir dir;
+    const std::string tree = dir.File("tree");
+    const std::string a = std::string(70, 'a') + "1.txt", b = std::string(70, 'a') + "2.txt";
+    ASSERT_EQ(RunJudge("mkdir -p " + Quote(HostPath(tree)) + " && cd " + Quote(HostPath(tree)) + " && echo 1 > " + a
+                  + " && echo 2 > " + b + " && echo s > short.txt")
+                  .exitCode,
+        0);
+    const std::string iso = dir.File("long.iso");
+    ASSERT_EQ(RunJudge("genisoimage -quiet -J -joliet-long -o " + Quote(HostPath(iso)) + " " + Quote(HostPath(tree)))
+                  .exitCode,
+        0);
+    Layout l;
+    ImageDevice device;
+    ASSERT_TRUE(device.Open(iso));
+    ASSERT_EQ(l.fs->ImportFileSystem(nullptr, 0, &device), ISO_OK);
+    std::set<std::string> names;
+    BFAllIterator walk(l.Root());
+    AllNode* e = nullptr;
+    while (walk.GetNext(e)) {
+        if (!e)
+            continue;
+        CString name;
+        e->GetName(name);
+        EXPECT_TRUE(l.fs->IsFileNameValid(name)) << name.Str();
+        EXPECT_LE(name.GetLength(), 64);
+        names.insert(name.Str());
+    }
+    EXPECT_EQ(names.size(), 3u) << "the two long names stay apart";
+    EXPECT_EQ(names.count("short.txt"), 1u);
 }
 
 TEST(Import, DamagedImagesAreRefusedWithTheSettingsUntouched)

@@ -130,6 +130,22 @@ TEST(Record, AFolderBecomesAnImageThatEveryReaderOpens)
     EXPECT_EQ(label.output, "Volume id: ROUNDTRIP\n");
 }
 
+TEST(Record, AnEmptyFolderGivesAnImageThatOpens)
+{
+    testkit::TempDir dir;
+    const std::string src = dir.File("empty"), iso = dir.File("empty.iso");
+    ASSERT_EQ(RunJudge("mkdir -p " + Q(src)).exitCode, 0);
+    const Outcome run = Burnwell(dir, "record " + W(src) + " " + W(iso));
+    ASSERT_EQ(run.code, 0u) << run.output;
+    auto d = RunJudge("isoinfo -d -J -i " + Q(iso) + " | grep -c 'Joliet with UCS level 3'");
+    EXPECT_EQ(d.output, "1\n");
+    auto x = RunJudge("7z t " + Q(iso) + " && isoinfo -J -f -i " + Q(iso) + " | wc -l");
+    EXPECT_EQ(x.exitCode, 0) << x.output;
+    EXPECT_EQ(x.output.substr(x.output.rfind('\n', x.output.size() - 2) + 1), "0\n") << "no entries";
+    auto v = RunJudge("isovfy -i " + Q(iso) + " 2>&1 | tail -1");
+    EXPECT_NE(v.output.find("No errors"), std::string::npos) << v.output;
+}
+
 TEST(Record, NamesTheFolderCannotKeepAreRepairedAndReported)
 {
     testkit::TempDir dir;
