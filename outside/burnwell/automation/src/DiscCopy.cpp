@@ -87,14 +87,16 @@ bool RecordOne(DriveReader& drive, const CopyRequest& request, DiscFiles* files,
     bool ok;
     {
         UniqueFile bin(CreateFileA(files->bin.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr));
-        ok = bin && ReadDisc(drive, bin.Get(), error) && FlushFileBuffers(bin.Get());
+        // No flush: a write that finds the disk full fails at once, while a flush would wait until
+        // the whole image (and, on a journalling file system, every other file) reached the disk.
+        ok = bin && ReadDisc(drive, bin.Get(), error);
         if (bin && !ok && error->empty())
             *error = "Burnwell could not write " + files->bin + ".";
     }
     if (ok) {
         const std::string cue = CueSheet(drive.Tracks(), files->binName);
         UniqueFile file(CreateFileA(files->cue.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr));
-        ok = file && WriteAll(file.Get(), cue.data(), cue.size()) && FlushFileBuffers(file.Get());
+        ok = file && WriteAll(file.Get(), cue.data(), cue.size());
         if (!ok)
             *error = "Burnwell could not write " + files->cue + ".";
     }

@@ -187,7 +187,7 @@ bool JewelCase::WritePage(const std::string& path, std::string* error) const
     const bool ok = file && WriteFile(file.Get(), &header, sizeof header, &written, nullptr)
         && WriteFile(file.Get(), &bmi.bmiHeader, sizeof bmi.bmiHeader, &written, nullptr)
         && WriteFile(file.Get(), bits, DWORD(stride) * DWORD(height), &written, nullptr)
-        && written == DWORD(stride) * DWORD(height) && FlushFileBuffers(file.Get());
+        && written == DWORD(stride) * DWORD(height);
     if (!ok) {
         *error = "Burnwell could not write the jewel case page " + path + ".";
         if (file) {
