@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace burnwell {
 
@@ -29,6 +30,26 @@ bool CreateNew(const std::string& path)
     return static_cast<bool>(file);
 }
 
+// Offers "<folder>\<stem> NNN" from 001 on to `take`, which creates what it needs and answers
+// whether it got that number.
+bool ReserveNumbered(const std::string& folder, const std::string& stem, std::string* error,
+    const std::function<bool(const std::string& base, const std::string& name)>& take)
+{
+    if (!MakeFolder(folder)) {
+        *error = "Burnwell cannot make the folder " + folder + " for its discs.";
+        return false;
+    }
+    const std::string base = folder.back() == '\\' ? folder : folder + "\\";
+    for (int n = 1; n <= 9999; ++n) {
+        char number[8];
+        std::snprintf(number, sizeof number, " %03d", n);
+        if (take(base, stem + number))
+            return true;
+    }
+    *error = "Burnwell cannot write a new disc into " + folder + ".";
+    return false;
+}
+
 } // namespace
 
 std::string DiscStem(const std::string& discName)
@@ -46,52 +67,31 @@ std::string DiscStem(const std::string& discName)
 
 bool ReserveDisc(const std::string& folder, const std::string& stem, DiscFiles* files, std::string* error)
 {
-    if (!MakeFolder(folder)) {
-        *error = "Burnwell cannot make the folder " + folder + " for its discs.";
-        return false;
-    }
-    const std::string base = folder.back() == '\\' ? folder : folder + "\\";
-    for (int n = 1; n <= 9999; ++n) {
-        char number[8];
-        std::snprintf(number, sizeof number, " %03d", n);
-        const std::string name = stem + number;
+    return ReserveNumbered(folder, stem, error, [&](const std::string& base, const std::string& name) {
         const std::string cue = base + name + ".cue";
         const std::string bin = base + name + ".bin";
+        // A number counts as taken when either file of an earlier disc is left.
         if (GetFileAttributesA(cue.c_str()) != INVALID_FILE_ATTRIBUTES
-            || GetFileAttributesA(bin.c_str()) != INVALID_FILE_ATTRIBUTES)
-            continue;
-        if (!CreateNew(cue))
-            continue;
+            || GetFileAttributesA(bin.c_str()) != INVALID_FILE_ATTRIBUTES || !CreateNew(cue))
+            return false;
         if (!CreateNew(bin)) {
             DeleteFileA(cue.c_str());
-            continue;
+            return false;
         }
         *files = {cue, bin, name + ".bin"};
         return true;
-    }
-    *error = "Burnwell cannot write a new disc into " + folder + ".";
-    return false;
+    });
 }
 
 bool ReserveFile(const std::string& folder, const std::string& stem, const std::string& extension, std::string* path,
     std::string* error)
 {
-    if (!MakeFolder(folder)) {
-        *error = "Burnwell cannot make the folder " + folder + " for its discs.";
-        return false;
-    }
-    const std::string base = folder.back() == '\\' ? folder : folder + "\\";
-    for (int n = 1; n <= 9999; ++n) {
-        char number[8];
-        std::snprintf(number, sizeof number, " %03d", n);
-        const std::string candidate = base + stem + number + extension;
-        if (CreateNew(candidate)) {
-            *path = candidate;
-            return true;
-        }
-    }
-    *error = "Burnwell cannot write a new disc into " + folder + ".";
-    return false;
+    return ReserveNumbered(folder, stem, error, [&](const std::string& base, const std::string& name) {
+        if (!CreateNew(base + name + extension))
+            return false;
+        *path = base + name + extension;
+        return true;
+    });
 }
 
 void DiscardDisc(const DiscFiles& files)

@@ -9,20 +9,15 @@ namespace {
 using Member = AutomationObject::Member;
 constexpr WORD kMethod = AutomationObject::kMethod, kGet = AutomationObject::kGet, kPut = AutomationObject::kPut;
 
-class FileSystemOptionsObject : public AutomationObject {
+class FileSystemOptionsObject : public DocumentBound {
 public:
     FileSystemOptionsObject(const SharedDocument& d, std::string fileSystem)
-        : AutomationObject(kMembers)
-        , document(d)
+        : DocumentBound(kMembers, "FileSystemOptions", d)
         , name(std::move(fileSystem))
     {
     }
-    SharedDocument document;
     std::string name;
     FileSystemOptionsState& Options() { return document->fileSystemOptions[name]; }
-
-protected:
-    const char* ObjectName() const override { return "FileSystemOptions"; }
 
 private:
     static const std::vector<Member> kMembers;
@@ -44,17 +39,12 @@ const std::vector<Member> FileSystemOptionsObject::kMembers = {
         }},
 };
 
-class FileSystemObject : public AutomationObject {
+class FileSystemObject : public DocumentBound {
 public:
     explicit FileSystemObject(const SharedDocument& d)
-        : AutomationObject(kMembers)
-        , document(d)
+        : DocumentBound(kMembers, "FileSystem", d)
     {
     }
-    SharedDocument document;
-
-protected:
-    const char* ObjectName() const override { return "FileSystem"; }
 
 private:
     static const std::vector<Member> kMembers;

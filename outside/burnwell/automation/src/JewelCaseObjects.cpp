@@ -8,18 +8,13 @@ namespace {
 using Member = AutomationObject::Member;
 constexpr WORD kMethod = AutomationObject::kMethod;
 
-class JewelPageObject : public AutomationObject {
+class JewelPageObject : public DocumentBound {
 public:
     explicit JewelPageObject(const SharedDocument& d)
-        : AutomationObject(kMembers)
-        , document(d)
+        : DocumentBound(kMembers, "JewelCasePage", d)
     {
     }
-    SharedDocument document;
     JewelCase& Case() { return document->jewelCase; }
-
-protected:
-    const char* ObjectName() const override { return "JewelCasePage"; }
 
 private:
     static const std::vector<Member> kMembers;
@@ -58,17 +53,12 @@ const std::vector<Member> JewelPageObject::kMembers = {
         }},
 };
 
-class JewelCaseObject : public AutomationObject {
+class JewelCaseObject : public DocumentBound {
 public:
     explicit JewelCaseObject(const SharedDocument& d)
-        : AutomationObject(kMembers)
-        , document(d)
+        : DocumentBound(kMembers, "JewelCase", d)
     {
     }
-    SharedDocument document;
-
-protected:
-    const char* ObjectName() const override { return "JewelCase"; }
 
 private:
     static const std::vector<Member> kMembers;

@@ -16,16 +16,14 @@ void ReturnNew(DispatchCall& c, IDispatch* object)
 }
 
 // A file named by its folder's path and its own name; it follows the file through a rename.
-class LayoutFileObject : public AutomationObject {
+class LayoutFileObject : public DocumentBound {
 public:
     LayoutFileObject(const SharedDocument& d, std::string folderPath, std::string name)
-        : AutomationObject(kMembers)
-        , document(d)
+        : DocumentBound(kMembers, "LayoutFile", d)
         , folder(std::move(folderPath))
         , fileName(std::move(name))
     {
     }
-    SharedDocument document;
     std::string folder;
     std::string fileName;
 
@@ -37,9 +35,6 @@ public:
             throw AutomationError {"The file " + fileName + " is no longer in the layout."};
         return *file;
     }
-
-protected:
-    const char* ObjectName() const override { return "LayoutFile"; }
 
 private:
     static const std::vector<Member> kMembers;
@@ -60,19 +55,14 @@ const std::vector<Member> LayoutFileObject::kMembers = {
         [](AutomationObject& o, DispatchCall& c) { As<LayoutFileObject>(o).File().fileFlag = c.Bool(0); }},
 };
 
-class LayoutFolderObject : public AutomationObject {
+class LayoutFolderObject : public DocumentBound {
 public:
     LayoutFolderObject(const SharedDocument& d, std::string folderPath)
-        : AutomationObject(kMembers)
-        , document(d)
+        : DocumentBound(kMembers, "LayoutFolder", d)
         , path(std::move(folderPath))
     {
     }
-    SharedDocument document;
     std::string path;
-
-protected:
-    const char* ObjectName() const override { return "LayoutFolder"; }
 
 private:
     static const std::vector<Member> kMembers;
@@ -97,19 +87,14 @@ const std::vector<Member> LayoutFolderObject::kMembers = {
         }},
 };
 
-class FamilyListObject : public AutomationObject {
+class FamilyListObject : public DocumentBound {
 public:
     explicit FamilyListObject(const SharedDocument& d)
-        : AutomationObject(kMembers)
-        , document(d)
+        : DocumentBound(kMembers, "FamilyList", d)
         , generation(d->familyGeneration)
     {
     }
-    SharedDocument document;
     int generation;
-
-protected:
-    const char* ObjectName() const override { return "FamilyList"; }
 
 private:
     static const std::vector<Member> kMembers;
@@ -128,17 +113,12 @@ const std::vector<Member> FamilyListObject::kMembers = {
         }},
 };
 
-class LayoutObject : public AutomationObject {
+class LayoutObject : public DocumentBound {
 public:
     explicit LayoutObject(const SharedDocument& d)
-        : AutomationObject(kMembers)
-        , document(d)
+        : DocumentBound(kMembers, "Layout", d)
     {
     }
-    SharedDocument document;
-
-protected:
-    const char* ObjectName() const override { return "Layout"; }
 
 private:
     static const std::vector<Member> kMembers;

@@ -6,6 +6,24 @@
 
 namespace burnwell {
 
+// An object that works on its document's state; most of the document's objects are one.
+class DocumentBound : public AutomationObject {
+public:
+    DocumentBound(const std::vector<Member>& members, const char* name, const SharedDocument& d)
+        : AutomationObject(members)
+        , document(d)
+        , m_name(name)
+    {
+    }
+    SharedDocument document;
+
+protected:
+    const char* ObjectName() const override { return m_name; }
+
+private:
+    const char* m_name;
+};
+
 // The document object that the class factory makes for "Burnwell.Document.1".
 IDispatch* NewDocument();
 

@@ -11,18 +11,13 @@ namespace {
 using Member = AutomationObject::Member;
 constexpr WORD kMethod = AutomationObject::kMethod, kGet = AutomationObject::kGet, kPut = AutomationObject::kPut;
 
-class RecordOptionsObject : public AutomationObject {
+class RecordOptionsObject : public DocumentBound {
 public:
     explicit RecordOptionsObject(const SharedDocument& d)
-        : AutomationObject(kMembers)
-        , document(d)
+        : DocumentBound(kMembers, "RecordOptions", d)
     {
     }
-    SharedDocument document;
     RecordOptionsState& Options() { return document->options; }
-
-protected:
-    const char* ObjectName() const override { return "RecordOptions"; }
 
 private:
     static const std::vector<Member> kMembers;
@@ -53,17 +48,12 @@ const std::vector<Member> RecordOptionsObject::kMembers = {
 };
 
 // The record switches and values: kept, never acted on.
-class RecordSwitchesObject : public AutomationObject {
+class RecordSwitchesObject : public DocumentBound {
 public:
     explicit RecordSwitchesObject(const SharedDocument& d)
-        : AutomationObject(kMembers)
-        , document(d)
+        : DocumentBound(kMembers, "RecordSwitches", d)
     {
     }
-    SharedDocument document;
-
-protected:
-    const char* ObjectName() const override { return "RecordSwitches"; }
 
 private:
     static const std::vector<Member> kMembers;
@@ -78,17 +68,12 @@ const std::vector<Member> RecordSwitchesObject::kMembers = {
         [](AutomationObject& o, DispatchCall& c) { As<RecordSwitchesObject>(o).document->switches[6] = c.Bool(0); }},
 };
 
-class RecordValuesObject : public AutomationObject {
+class RecordValuesObject : public DocumentBound {
 public:
     explicit RecordValuesObject(const SharedDocument& d)
-        : AutomationObject(kMembers)
-        , document(d)
+        : DocumentBound(kMembers, "RecordValues", d)
     {
     }
-    SharedDocument document;
-
-protected:
-    const char* ObjectName() const override { return "RecordValues"; }
 
 private:
     static const std::vector<Member> kMembers;
@@ -101,17 +86,12 @@ const std::vector<Member> RecordValuesObject::kMembers = {
         [](AutomationObject& o, DispatchCall& c) { As<RecordValuesObject>(o).document->switch4 = c.Bool(0); }},
 };
 
-class RecordSetupObject : public AutomationObject {
+class RecordSetupObject : public DocumentBound {
 public:
     explicit RecordSetupObject(const SharedDocument& d)
-        : AutomationObject(kMembers)
-        , document(d)
+        : DocumentBound(kMembers, "RecordSetup", d)
     {
     }
-    SharedDocument document;
-
-protected:
-    const char* ObjectName() const override { return "RecordSetup"; }
 
 private:
     static const std::vector<Member> kMembers;
