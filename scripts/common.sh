@@ -70,6 +70,12 @@ suite_prefix() {
     wineserver -w
     touch "$prefix/.suite-ready"
   fi
+  # Caption buttons, menu checks and scroll arrows are glyphs of the Marlett font; Wine's own copy
+  # is not found outside the prefix, and without it those glyphs show as letters.
+  local fonts=$prefix/drive_c/windows/Fonts
+  if [ ! -f "$fonts/marlett.ttf" ] && [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+    mkdir -p "$fonts" && cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+  fi
   export WINEPATH="$(winpath "$SUITE_BIN")"
 }
 
