@@ -9,6 +9,8 @@ ON_WM_DESTROY()
 ON_WM_PAINT()
 ON_WM_MOUSEACTIVATE()
 ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
+ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 CView::~CView()
@@ -63,7 +65,12 @@ void CView::OnPaint()
     OnDraw(&dc);
 }
 
-void CView::OnPrepareDC(CDC*, CPrintInfo*) { }
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)
+{
+    // Without a page count only the first page is printed, unless the view says otherwise after.
+    if (pInfo && pInfo->GetMaxPage() == 0xFFFF)
+        pInfo->m_bContinuePrinting = pInfo->m_nCurPage == 1;
+}
 
 void CView::OnInitialUpdate()
 {

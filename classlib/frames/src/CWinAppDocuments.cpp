@@ -7,6 +7,8 @@
 #include <classlib/MessageBox.h>
 #include <classlib/Win32Handles.h>
 
+#include <commdlg.h>
+
 #include "FrameStrings.h"
 
 #include <algorithm>
@@ -207,6 +209,22 @@ void CWinApp::OnAppExit()
 {
     if (m_pMainWnd)
         m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    PRINTDLGA setup = {};
+    setup.lStructSize = sizeof setup;
+    setup.hwndOwner = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    setup.Flags = PD_PRINTSETUP;
+    if (::PrintDlgA(&setup)) {
+        if (setup.hDevMode)
+            ::GlobalFree(setup.hDevMode);
+        if (setup.hDevNames)
+            ::GlobalFree(setup.hDevNames);
+    } else if (::CommDlgExtendedError() == PDERR_NODEFAULTPRN) {
+        AfxMessageBox("No printers are installed.", MB_ICONEXCLAMATION);
+    }
 }
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)

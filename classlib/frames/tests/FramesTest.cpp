@@ -185,6 +185,13 @@ TEST_F(Frames, SingleDocumentReusesItsOneDocumentAndFrame)
     EXPECT_EQ(Ask(main, WM_APP_DOCUMENTS), 1);
     EXPECT_EQ(testkit::FindTopWindow(app.Id(), "Single Sample"), main);
     testkit::Screenshot(testkit::TestFolder() + "\\classlib_frames_sdi.png");
+    // The preview, without a printer, shows the note on a page of its own.
+    testkit::PostCommand(main, ID_FILE_PRINT_PREVIEW_VALUE);
+    const HWND preview = testkit::FindTopWindow(app.Id(), "Print Preview");
+    ASSERT_NE(preview, nullptr);
+    testkit::Screenshot(testkit::TestFolder() + "\\classlib_frames_preview.png");
+    testkit::ClickButton(preview, 103);
+    ASSERT_TRUE(testkit::WaitFor([&] { return !IsWindow(preview); }));
     PostMessageA(main, WM_CLOSE, 0, 0);
     ASSERT_TRUE(app.WaitForExit().has_value());
 }

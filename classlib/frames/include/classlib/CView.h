@@ -6,7 +6,7 @@
 #include <classlib/CWnd.h>
 
 class CFrameWnd;
-struct CPrintInfo;
+#include <classlib/CPrintInfo.h>
 
 // What a frame needs to make its view: the view's class and the document it shows.
 struct CCreateContext {
@@ -36,6 +36,20 @@ public:
     // The frame made this view active (or another one).
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
     virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd);
+
+    // Printing. OnPreparePrinting sets the page range and calls DoPreparePrinting, which asks for the
+    // printer (FALSE cancels). Then OnBeginPrinting, for each page OnPrepareDC and OnPrint (by
+    // default OnDraw), and OnEndPrinting.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // Prints the pages of pInfo's range into pDC, which may be a printer's, a metafile's or a
+    // bitmap's; each page between StartPage and EndPage when bPages. Returns the pages printed.
+    UINT PrintPages(CDC* pDC, CPrintInfo* pInfo, BOOL bPages = TRUE);
+    void OnFilePrint();
+    void OnFilePrintPreview();
 
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL OnCmdMsg(UINT nID, int nCode, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

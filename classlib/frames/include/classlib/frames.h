@@ -6,6 +6,9 @@
 #include <classlib/CDocument.h>
 #include <classlib/CFrameWnd.h>
 #include <classlib/CMDIFrameWnd.h>
+#include <classlib/CPrintInfo.h>
+#include <classlib/CScrollView.h>
+#include <classlib/CSplitterWnd.h>
 #include <classlib/CStatusBar.h>
 #include <classlib/CToolBar.h>
 #include <classlib/CView.h>

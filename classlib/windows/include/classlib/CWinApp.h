@@ -75,6 +75,8 @@ public:
     void OnFileNew();
     void OnFileOpen();
     void OnAppExit();
+    // Print Setup: the system's dialog for choosing and setting up the printer.
+    void OnFilePrintSetup();
     BOOL OnOpenRecentFile(UINT nID);
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
     void OnHelp();

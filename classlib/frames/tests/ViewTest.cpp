@@ -1,0 +1,148 @@
+// Views in a frame of this process: a scroll view past 16-bit positions, a static splitter whose bar
+// the mouse moves, and printing into a metafile, the way a program without a printer does.
+#include <windows.h>
+
+#include <classlib/core.h>
+#include <classlib/frames.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kRowHeight = 140;
+constexpr int kRows = 250;
+
+// 250 rows of 140 pixels, printed 12 items a page until the items run out.
+class CRowsView : public CScrollView {
+    DECLARE_DYNCREATE(CRowsView)
+public:
+    int items = 30;
+    std::vector<UINT> pagesPrinted;
+    void OnInitialUpdate() override
+    {
+        SetScrollSizes(MM_TEXT, CSize(300, kRows * kRowHeight), CSize(300, 3 * kRowHeight), CSize(30, kRowHeight));
+    }
+    void OnDraw(CDC* pDC) override { pDC->TextOut(0, 0, CString("rows")); }
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        // Without a page count the base class would print one page: the view decides itself.
+        const BOOL going = pInfo ? pInfo->m_bContinuePrinting : TRUE;
+        CScrollView::OnPrepareDC(pDC, pInfo);
+        if (!pInfo)
+            return;
+        pInfo->m_bContinuePrinting = going && (pInfo->m_nCurPage - 1) * 12 < static_cast<UINT>(items);
+    }
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        pagesPrinted.push_back(pInfo->m_nCurPage);
+        EXPECT_GT(pInfo->m_rectDraw.right, 0);
+        pDC->Rectangle(10, 10, 100, 100);
+    }
+};
+IMPLEMENT_DYNCREATE(CRowsView, CScrollView)
+
+class CPlainPane : public CWnd {
+    DECLARE_DYNCREATE(CPlainPane)
+};
+IMPLEMENT_DYNCREATE(CPlainPane, CWnd)
+
+class CTestFrame : public CFrameWnd {
+public:
+    CSplitterWnd splitter;
+    bool split = false;
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override
+    {
+        if (!split)
+            return CFrameWnd::OnCreateClient(lpcs, pContext);
+        return splitter.CreateStatic(this, 1, 2)
+            && splitter.CreateView(0, 0, RUNTIME_CLASS(CPlainPane), CSize(400, 300), pContext)
+            && splitter.CreateView(0, 1, RUNTIME_CLASS(CPlainPane), CSize(200, 300), pContext);
+    }
+};
+
+CTestFrame* MakeFrame(bool split)
+{
+    auto* frame = new CTestFrame;
+    frame->split = split;
+    CCreateContext context;
+    context.m_pNewViewClass = split ? nullptr : RUNTIME_CLASS(CRowsView);
+    EXPECT_TRUE(frame->Create(
+        nullptr, "Views", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, nullptr, 0, &context));
+    frame->InitialUpdateFrame(nullptr, TRUE);
+    return frame;
+}
+
+TEST(Views, AScrollViewScrollsPastSixteenBitPositions)
+{
+    CTestFrame* frame = MakeFrame(false);
+    auto* view = dynamic_cast<CRowsView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->ScrollToPosition(CPoint(0, 240 * kRowHeight));
+    EXPECT_EQ(view->GetScrollPosition().y, 240 * kRowHeight);
+    EXPECT_GT(view->GetScrollPosition().y, 32767);
+    view->SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(view->GetScrollPosition().y, 243 * kRowHeight);
+    view->SendMessage(WM_VSCROLL, SB_LINEUP);
+    EXPECT_EQ(view->GetScrollPosition().y, 242 * kRowHeight);
+    view->SendMessage(WM_VSCROLL, SB_BOTTOM);
+    CRect client;
+    view->GetClientRect(client);
+    EXPECT_EQ(view->GetScrollPosition().y, kRows * kRowHeight - client.Height());
+    // Drawing happens in document coordinates.
+    CClientDC dc(view);
+    view->OnPrepareDC(&dc, nullptr);
+    EXPECT_EQ(dc.GetViewportOrg().y, -(kRows * kRowHeight - client.Height()));
+    frame->DestroyWindow();
+}
+
+TEST(Views, PrintingIntoAMetafileEndsWhenTheItemsDo)
+{
+    CTestFrame* frame = MakeFrame(false);
+    auto* view = dynamic_cast<CRowsView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    for (const int items : {30, 24, 1}) {
+        view->items = items;
+        view->pagesPrinted.clear();
+        CClientDC screen(nullptr);
+        CDC metafile;
+        ASSERT_TRUE(metafile.Attach(CreateEnhMetaFileA(screen, nullptr, nullptr, nullptr)));
+        CPrintInfo info;
+        const UINT pages = view->PrintPages(&metafile, &info, FALSE);
+        DeleteEnhMetaFile(CloseEnhMetaFile(metafile.Detach()));
+        const UINT expected = static_cast<UINT>((items + 11) / 12);
+        EXPECT_EQ(pages, expected) << items;
+        ASSERT_EQ(view->pagesPrinted.size(), expected);
+        EXPECT_EQ(view->pagesPrinted.back(), expected);
+    }
+    frame->DestroyWindow();
+}
+
+TEST(Views, AStaticSplitterSharesItsWidthAndFollowsItsBar)
+{
+    CTestFrame* frame = MakeFrame(true);
+    CWnd* left = frame->splitter.GetPane(0, 0);
+    CWnd* right = frame->splitter.GetPane(0, 1);
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(right->GetDlgCtrlID(), static_cast<int>(AFX_IDW_PANE_FIRST) + 1);
+    CRect whole, l, r;
+    frame->splitter.GetClientRect(whole);
+    left->GetWindowRect(l);
+    right->GetWindowRect(r);
+    EXPECT_EQ(l.Width(), 400);
+    EXPECT_EQ(r.left - l.right, frame->splitter.m_cxSplitter);
+    EXPECT_EQ(l.Width() + r.Width() + frame->splitter.m_cxSplitter, whole.Width());
+    // Dragging the bar 100 pixels to the left.
+    const int barX = 400 + 2;
+    frame->splitter.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(barX, 50));
+    frame->splitter.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(barX - 100, 50));
+    frame->splitter.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(barX - 100, 50));
+    left->GetWindowRect(l);
+    right->GetWindowRect(r);
+    EXPECT_EQ(l.Width(), 300) << "the bar keeps the place where it was taken";
+    EXPECT_EQ(l.Width() + r.Width() + frame->splitter.m_cxSplitter, whole.Width());
+    frame->DestroyWindow();
+}
+
+} // namespace
