@@ -1,5 +1,7 @@
 #include "ui/CCreateCdDlg.h"
 
+#include "resource.h"
+
 #include "layout/CatalogFile.h"
 #include "sources/DiscUtilities.h"
 
@@ -12,20 +14,16 @@
 
 namespace {
 
-constexpr int kCreateCdDialog = 112;
-constexpr int kGenerateCatalog = 1028;
-constexpr int kCatalogName = 1029;
-constexpr int kVolumeLabel = 1048;
 constexpr char kSettings[] = "Settings";
 
 } // namespace
 
 BEGIN_MESSAGE_MAP(CCreateCdDlg, CDialog)
-ON_BN_CLICKED(kGenerateCatalog, OnGenerateCatalog)
+ON_BN_CLICKED(IDC_GENERATE_CATALOG, OnGenerateCatalog)
 END_MESSAGE_MAP()
 
 CCreateCdDlg::CCreateCdDlg(CWnd* pParent)
-    : CDialog(kCreateCdDialog, pParent)
+    : CDialog(IDD_CREATE_CD, pParent)
 {
     CWinApp* app = AfxGetApp();
     m_strCatalogName = app->GetProfileString(kSettings, "CLCName", "PHOTOS.CLC");
@@ -47,21 +45,21 @@ CCreateCdChoice CCreateCdDlg::Choice() const
 void CCreateCdDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, kCatalogName, m_strCatalogName);
+    DDX_Text(pDX, IDC_CATALOG_NAME, m_strCatalogName);
     DDV_MaxChars(pDX, m_strCatalogName, 12);
     int generate = m_bGenerateCatalog ? 1 : 0;
-    DDX_Check(pDX, kGenerateCatalog, generate);
+    DDX_Check(pDX, IDC_GENERATE_CATALOG, generate);
     m_bGenerateCatalog = generate != 0;
-    DDX_Text(pDX, kVolumeLabel, m_strVolumeLabel);
+    DDX_Text(pDX, IDC_VOLUME_LABEL, m_strVolumeLabel);
     DDV_MaxChars(pDX, m_strVolumeLabel, 11);
 }
 
 BOOL CCreateCdDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (CWnd* edit = GetDlgItem(kCatalogName))
+    if (CWnd* edit = GetDlgItem(IDC_CATALOG_NAME))
         edit->SendMessage(EM_LIMITTEXT, 12, 0);
-    if (CWnd* edit = GetDlgItem(kVolumeLabel))
+    if (CWnd* edit = GetDlgItem(IDC_VOLUME_LABEL))
         edit->SendMessage(EM_LIMITTEXT, 11, 0);
     EnableCatalogName();
     CenterWindow();
@@ -70,7 +68,7 @@ BOOL CCreateCdDlg::OnInitDialog()
 
 void CCreateCdDlg::EnableCatalogName()
 {
-    if (CWnd* edit = GetDlgItem(kCatalogName))
+    if (CWnd* edit = GetDlgItem(IDC_CATALOG_NAME))
         edit->EnableWindow(m_bGenerateCatalog);
 }
 
@@ -87,7 +85,7 @@ void CCreateCdDlg::OnOK()
     // The name is joined to the temporary folder: only a plain 8.3 name ending exactly ".CLC".
     if (m_bGenerateCatalog && !layout::IsValidCatalogName(m_strCatalogName)) {
         AfxMessageBox(IDS_BAD_CATALOG_NAME, MB_ICONEXCLAMATION);
-        if (CWnd* edit = GetDlgItem(kCatalogName))
+        if (CWnd* edit = GetDlgItem(IDC_CATALOG_NAME))
             GotoDlgCtrl(edit);
         return;
     }

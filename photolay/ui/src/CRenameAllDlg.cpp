@@ -1,5 +1,7 @@
 #include "ui/CRenameAllDlg.h"
 
+#include "resource.h"
+
 #include "sources/DiscUtilities.h"
 
 #include <classlib/DataExchange.h>
@@ -7,9 +9,6 @@
 
 namespace {
 
-constexpr int kRenameAllDialog = 116;
-constexpr int kBase = 1031;
-constexpr int kExample = 1032;
 constexpr UINT kExampleFormat = 35;
 constexpr UINT kStringTooLong = 61716; // the class library's prompt for a string longer than allowed
 constexpr int kLongLimit = 248, kShortLimit = 5;
@@ -17,11 +16,11 @@ constexpr int kLongLimit = 248, kShortLimit = 5;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CRenameAllDlg, CDialog)
-ON_EN_CHANGE(kBase, OnBaseChanged)
+ON_EN_CHANGE(IDC_RENAME_BASE, OnBaseChanged)
 END_MESSAGE_MAP()
 
 CRenameAllDlg::CRenameAllDlg(CWnd* pParent, BOOL bLongNames)
-    : CDialog(kRenameAllDialog, pParent)
+    : CDialog(IDD_RENAME_ALL, pParent)
     , m_bLongNames(bLongNames)
 {
     m_strFormat.LoadString(kExampleFormat);
@@ -30,8 +29,8 @@ CRenameAllDlg::CRenameAllDlg(CWnd* pParent, BOOL bLongNames)
 void CRenameAllDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, kBase, m_strBase);
-    DDX_Text(pDX, kExample, m_strExample);
+    DDX_Text(pDX, IDC_RENAME_BASE, m_strBase);
+    DDX_Text(pDX, IDC_RENAME_EXAMPLE, m_strExample);
 }
 
 BOOL CRenameAllDlg::OnInitDialog()
@@ -72,6 +71,6 @@ void CRenameAllDlg::OnBaseChanged()
     if (!m_strBase.IsEmpty())
         m_strExample.Format(static_cast<LPCSTR>(m_strFormat), static_cast<LPCSTR>(m_strBase));
     UpdateData(FALSE);
-    if (CWnd* edit = GetDlgItem(kBase))
+    if (CWnd* edit = GetDlgItem(IDC_RENAME_BASE))
         edit->SendMessage(EM_SETSEL, WPARAM(m_strBase.GetLength()), LPARAM(m_strBase.GetLength()));
 }

@@ -1,5 +1,7 @@
 #include "ui/CSelectDriveDlg.h"
 
+#include "resource.h"
+
 #include "sources/DiscUtilities.h"
 
 #include <classlib/CWinApp.h>
@@ -9,20 +11,17 @@
 
 namespace {
 
-constexpr int kSelectDriveDialog = 102;
-constexpr int kDrives = 1018;
-constexpr int kSearchNetwork = 1116;
 constexpr UINT kCannotRead = 163;
 constexpr char kPaths[] = "Paths";
 
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSelectDriveDlg, CDialog)
-ON_BN_CLICKED(kSearchNetwork, OnSearchNetwork)
+ON_BN_CLICKED(IDC_SEARCH_NETWORK, OnSearchNetwork)
 END_MESSAGE_MAP()
 
 CSelectDriveDlg::CSelectDriveDlg(CWnd* pParent, cdrom_cl* pDrive)
-    : CDialog(kSelectDriveDialog, pParent)
+    : CDialog(IDD_SELECT_DRIVE, pParent)
     , m_pDrive(pDrive)
 {
     m_bSearchNetwork = int(AfxGetApp()->GetProfileInt(kPaths, "SearchNetwork", 0));
@@ -31,7 +30,7 @@ CSelectDriveDlg::CSelectDriveDlg(CWnd* pParent, cdrom_cl* pDrive)
 BOOL CSelectDriveDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    ::CheckDlgButton(m_hWnd, kSearchNetwork, m_bSearchNetwork ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckDlgButton(m_hWnd, IDC_SEARCH_NETWORK, m_bSearchNetwork ? BST_CHECKED : BST_UNCHECKED);
     const CString path = AfxGetApp()->GetProfileString(kPaths, "ImagePath", "");
     FillList(path.IsEmpty() ? -1 : std::tolower(static_cast<unsigned char>(path[0])) - 'a');
     CenterWindow();
@@ -40,7 +39,7 @@ BOOL CSelectDriveDlg::OnInitDialog()
 
 void CSelectDriveDlg::FillList(int preselect)
 {
-    CWnd* list = GetDlgItem(kDrives);
+    CWnd* list = GetDlgItem(IDC_DRIVES);
     if (!list)
         return;
     list->SendMessage(CB_RESETCONTENT);
@@ -62,7 +61,7 @@ void CSelectDriveDlg::FillList(int preselect)
 
 int CSelectDriveDlg::SelectedDrive() const
 {
-    CWnd* list = GetDlgItem(kDrives);
+    CWnd* list = GetDlgItem(IDC_DRIVES);
     const LRESULT item = list ? list->SendMessage(CB_GETCURSEL) : CB_ERR;
     return item == CB_ERR ? -1 : int(list->SendMessage(CB_GETITEMDATA, WPARAM(item)));
 }

@@ -1,24 +1,19 @@
 #include "ui/CSourceDiskDlg.h"
 
+#include "resource.h"
+
 #include <classlib/CTime.h>
 #include <classlib/DataExchange.h>
 
 namespace {
 
-constexpr int kSourceDiskDialog = 103;
-constexpr int kFormatLabel = 1002;
-constexpr int kLabelLabel = 1003;
-constexpr int kImages = 1009;
-constexpr int kTime = 1010;
-constexpr int kLabel = 1011;
-constexpr int kFormat = 1012;
 constexpr UINT kSourceDiskText = 49; // "Source Disk:"
 constexpr UINT kSerialNumberText = 54; // "Serial Number:"
 
 } // namespace
 
 CSourceDiskDlg::CSourceDiskDlg(CWnd* pParent, BOOL bFiles, BOOL bNoLabel)
-    : CDialog(kSourceDiskDialog, pParent)
+    : CDialog(IDD_SOURCE_DISK, pParent)
     , m_bFiles(bFiles)
     , m_bNoLabel(bNoLabel)
 {
@@ -48,10 +43,10 @@ void CSourceDiskDlg::FillFrom(CSourceDiskDlg& dialog, CImageSource& source, cons
 void CSourceDiskDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, kTime, m_strTime);
-    DDX_Text(pDX, kFormat, m_strFormat);
-    DDX_Text(pDX, kLabel, m_strLabel);
-    DDX_Text(pDX, kImages, m_nImages);
+    DDX_Text(pDX, IDC_DISK_TIME, m_strTime);
+    DDX_Text(pDX, IDC_DISK_FORMAT, m_strFormat);
+    DDX_Text(pDX, IDC_DISK_LABEL, m_strLabel);
+    DDX_Text(pDX, IDC_DISK_IMAGES, m_nImages);
 }
 
 BOOL CSourceDiskDlg::OnInitDialog()
@@ -64,9 +59,9 @@ BOOL CSourceDiskDlg::OnInitDialog()
             label->SetWindowText(s);
     };
     if (m_bFiles)
-        relabel(kFormatLabel, kSourceDiskText);
+        relabel(IDC_DISK_FORMAT_LABEL, kSourceDiskText);
     if (m_bNoLabel)
-        relabel(kLabelLabel, kSerialNumberText);
+        relabel(IDC_DISK_LABEL_LABEL, kSerialNumberText);
     CenterWindow();
     return TRUE;
 }
