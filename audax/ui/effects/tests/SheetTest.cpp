@@ -1,0 +1,429 @@
+// The effect pages and sheet as a user meets them: the sheet with its panels and Preview button,
+// sliders that follow the editor's rule, the preset box over its file, the pages' own rules (pop
+// width, disabled bands, mono and stereo, typed numbers, the rate), and a preview that plays the
+// page's values over the run's frames while OK and Cancel wait. Screenshots of every sheet land in
+// tests/audax-ui-effects/ for a person to look at.
+#include "../../../effects/tests/EffectFixtures.h"
+#include "../../../effects/tests/HeldPlayer.h"
+#include "../../../sound/tests/SequenceHelpers.h"
+#include "../../../sound/tests/WaveFixtures.h"
+
+#include "FxPages.h"
+#include "FxSheet.h"
+#include "effects/run/FxEffect.h"
+#include "res/AudaxIds.h"
+
+#include "testkit/WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <commctrl.h>
+#include <cstdio>
+#include <thread>
+
+using fixtures::Noise;
+using fixtures::Pcm;
+
+namespace {
+
+constexpr unsigned kBlock = 32768;
+
+void Pump(int ms = 100)
+{
+    testkit::WaitFor([] { return false; }, testkit::Millis(ms));
+}
+
+bool Shot(const std::string& name)
+{
+    const std::string folder = testkit::TestFolder() + "\\audax-ui-effects";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::atomic<int> result {-1};
+    std::thread taker([&] { result = testkit::Screenshot(folder + "\\" + name + ".png") ? 1 : 0; });
+    testkit::WaitFor([&] { return result >= 0; }, testkit::Millis(30000));
+    taker.join();
+    return result == 1;
+}
+
+// The preset file of a page, beside the test program as beside the editor.
+std::string PresetPath(const char* name)
+{
+    return CFxPage::ProgramFolder() + name;
+}
+
+struct PresetFileGone {
+    std::string path;
+    explicit PresetFileGone(const char* name)
+        : path(PresetPath(name))
+    {
+        DeleteFileA(path.c_str());
+    }
+    ~PresetFileGone() { DeleteFileA(path.c_str()); }
+};
+
+// A sheet shown without its own modal loop, over one page, as the editor shows it.
+struct ShownSheet {
+    CFxSheet sheet;
+    explicit ShownSheet(CPropertyPage& page, const FxSheetSource& source = {}, EffectProcessor* processor = nullptr)
+        : sheet("Settings", source, processor)
+    {
+        sheet.AddPage(&page);
+        EXPECT_TRUE(sheet.Create());
+        sheet.ShowWindow(SW_SHOW);
+        Pump();
+    }
+    ~ShownSheet()
+    {
+        if (sheet.IsWindow())
+            sheet.DestroyWindow();
+    }
+};
+
+void Scroll(CWnd& page, int sliderId, UINT code, int position = 0, UINT message = WM_VSCROLL)
+{
+    HWND slider = ::GetDlgItem(page.m_hWnd, sliderId);
+    ::SendMessageA(page.m_hWnd, message, MAKEWPARAM(code, position), LPARAM(slider));
+}
+
+void ChoosePreset(CWnd& page, int boxId, const std::string& name)
+{
+    HWND box = ::GetDlgItem(page.m_hWnd, boxId);
+    const LRESULT at = ::SendMessageA(box, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(name.c_str()));
+    ASSERT_NE(at, CB_ERR) << name;
+    ::SendMessageA(box, CB_SETCURSEL, WPARAM(at), 0);
+    ::SendMessageA(page.m_hWnd, WM_COMMAND, MAKEWPARAM(boxId, CBN_SELCHANGE), LPARAM(box));
+}
+
+void SavePreset(CWnd& page, int boxId, int saveId, const std::string& name)
+{
+    HWND box = ::GetDlgItem(page.m_hWnd, boxId);
+    ::SetWindowTextA(box, name.c_str());
+    ::SendMessageA(page.m_hWnd, WM_COMMAND, MAKEWPARAM(boxId, CBN_EDITCHANGE), LPARAM(box));
+    ::SendMessageA(page.m_hWnd, WM_COMMAND, MAKEWPARAM(saveId, BN_CLICKED), LPARAM(::GetDlgItem(page.m_hWnd, saveId)));
+}
+
+std::vector<std::string> PresetEntries(CWnd& page, int boxId)
+{
+    HWND box = ::GetDlgItem(page.m_hWnd, boxId);
+    std::vector<std::string> entries;
+    for (LRESULT i = 0; i < ::SendMessageA(box, CB_GETCOUNT, 0, 0); ++i) {
+        char text[64] = {};
+        ::SendMessageA(box, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
+        entries.push_back(text);
+    }
+    return entries;
+}
+
+std::string Trimmed(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+// What a timer sees of a sheet while its preview runs, playing its buffers back meanwhile.
+struct Look {
+    HWND sheet;
+    CFxSheet* object;
+    HeldPlayer::Log* log;
+    bool previewing = false, okDisabled = false, stopShown = false, done = false;
+    size_t mostQueued = 0;
+    int ticks = 0;
+};
+Look* look = nullptr;
+
+void CALLBACK LookOn(HWND, UINT, UINT_PTR, DWORD)
+{
+    Look& l = *look;
+    if (!l.object->IsPreviewing()) {
+        l.done = l.previewing;
+        return;
+    }
+    l.previewing = true;
+    l.okDisabled = l.okDisabled || !::IsWindowEnabled(::GetDlgItem(l.sheet, IDOK));
+    l.stopShown = l.stopShown || testkit::ControlText(l.sheet, IDC_FX_PREVIEW) == "&Stop";
+    l.mostQueued = std::max(l.mostQueued, l.log->pending.size());
+    if (!l.log->pending.empty() && ++l.ticks % 2 == 0) {
+        WAVEHDR* header = l.log->pending.front();
+        l.log->pending.pop_front();
+        ::PostMessageA(l.sheet, MM_WOM_DONE, 0, LPARAM(header));
+    }
+}
+
+} // namespace
+
+TEST(EffectSheet, EveryPageInItsSheetWithPanelsAndPreview)
+{
+    CFxEcho echo;
+    CFxFlange flange;
+    CFxPitch pitch;
+    CFxPopremoval pop;
+    CFxGraphicEQ eq;
+    CFxFade fade;
+    CFxInvert invert;
+    CFxDCOffset dc;
+    CFxAmplify amplify;
+    FormatSettings target {};
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CFxPage>()> make;
+    } cases[] = {
+        {"echo", [&] { return std::make_unique<CFxEchoGenPage>(echo.GetSettings()); }},
+        {"flange", [&] { return std::make_unique<CFxFlangeGenPage>(flange.GetSettings()); }},
+        {"pitch", [&] { return std::make_unique<CFxPitchGenPage>(pitch.GetSettings()); }},
+        {"popremoval", [&] { return std::make_unique<CFxPopremovalGenPage>(pop.GetSettings()); }},
+        {"graphiceq-8000", [&] { return std::make_unique<CFxGraphicEQGenPage>(eq.GetSettings(), 8000); }},
+        {"fade-stereo", [&] { return std::make_unique<CFxFadeGenPage>(fade.GetSettings(), true); }},
+        {"invert-mono", [&] { return std::make_unique<CFxInvertGenPage>(invert.GetSettings(), true); }},
+        {"invert-stereo", [&] { return std::make_unique<CFxInvertGenPage>(invert.GetSettings(), false); }},
+        {"dcoffset-stereo", [&] { return std::make_unique<CFxDCOffsetGenPage>(dc.GetSettings(), false, false); }},
+        {"amplify-mono", [&] { return std::make_unique<CFxAmplifyGenPage>(amplify.GetSettings(), true); }},
+        {"amplify-stereo", [&] { return std::make_unique<CFxAmplifyGenPage>(amplify.GetSettings(), false); }},
+        {"format",
+            [&] {
+                return std::make_unique<CFxAudioFormatGenPage>(target, SampleFormat {22050, 2, 2});
+            }},
+    };
+    FxSheetSource source;
+    source.channels = 2;
+    for (int i = 0; i < 400; ++i) {
+        source.display.push_back(int8_t(100 * std::sin(i / 20.0)));
+        source.display.push_back(int8_t(-60));
+    }
+    for (const Case& c : cases) {
+        auto page = c.make();
+        ShownSheet shown(*page, source);
+        CRect frame;
+        shown.sheet.GetWindowRect(frame);
+        EXPECT_GE(frame.Height(), CFxSheet::kLeastHeight) << c.name;
+        HWND panel1 = testkit::FindControl(shown.sheet.m_hWnd, CFxSheet::kPanel1);
+        HWND panel2 = testkit::FindControl(shown.sheet.m_hWnd, CFxSheet::kPanel2);
+        HWND preview = testkit::FindControl(shown.sheet.m_hWnd, IDC_FX_PREVIEW);
+        ASSERT_TRUE(panel1 && panel2 && preview) << c.name;
+        EXPECT_EQ(testkit::WindowText(preview), "&Preview");
+        EXPECT_EQ(testkit::ClassName(::GetDlgItem(shown.sheet.m_hWnd, IDOK)), "Button") << "OK is a panel";
+        // Everything lies inside the sheet: the panels right of the page, the button below them.
+        CRect client, r1, r2, rb;
+        ::GetClientRect(shown.sheet.m_hWnd, client);
+        ::GetWindowRect(panel1, r1);
+        ::GetWindowRect(panel2, r2);
+        ::GetWindowRect(preview, rb);
+        shown.sheet.ScreenToClient(r1);
+        shown.sheet.ScreenToClient(r2);
+        shown.sheet.ScreenToClient(rb);
+        EXPECT_TRUE(r1.right <= client.right && r2.bottom < rb.top && rb.bottom <= client.bottom) << c.name;
+        CRect pageRect;
+        page->GetWindowRect(pageRect);
+        shown.sheet.ScreenToClient(pageRect);
+        EXPECT_LE(pageRect.right, r1.left) << c.name << ": the panels cover the page";
+        EXPECT_TRUE(Shot(c.name));
+    }
+}
+
+TEST(EffectSheet, SlidersFollowTheRuleAndShowTheirValues)
+{
+    PresetFileGone file("fxecho.set");
+    CFxEcho echo;
+    CFxEchoGenPage page(echo.GetSettings());
+    ShownSheet shown(page);
+    EchoSettings& s = echo.GetSettings();
+    EXPECT_EQ(testkit::ControlText(page.m_hWnd, IDC_ECHO_DELAY_VALUE), "1000ms");
+    CSliderCtrl* slider = static_cast<CSliderCtrl*>(CWnd::FromHandle(::GetDlgItem(page.m_hWnd, IDC_ECHO_DELAY)));
+    EXPECT_EQ(slider->GetPos(), 1000) << "upside down: 2000 - 1000";
+    struct Step {
+        UINT code;
+        int position, expected;
+    } steps[] = {{TB_PAGEUP, 0, 1400}, {TB_LINEDOWN, 0, 1399}, {TB_THUMBTRACK, 300, 1700}, {TB_TOP, 0, 2000},
+        {TB_LINEUP, 0, 2000}, {TB_BOTTOM, 0, 0}, {TB_PAGEDOWN, 0, 0}, {TB_ENDTRACK, 0, 0}};
+    for (const Step& step : steps) {
+        Scroll(page, IDC_ECHO_DELAY, step.code, step.position);
+        EXPECT_EQ(s.delayMs, step.expected) << step.code;
+        EXPECT_EQ(testkit::ControlText(page.m_hWnd, IDC_ECHO_DELAY_VALUE), std::to_string(step.expected) + "ms");
+        EXPECT_EQ(slider->GetPos(), 2000 - step.expected);
+    }
+    Scroll(page, IDC_ECHO_FEEDBACK, TB_PAGEUP);
+    EXPECT_EQ(s.feedback, 80);
+    EXPECT_EQ(testkit::ControlText(page.m_hWnd, IDC_ECHO_FEEDBACK_VALUE), "80%");
+}
+
+TEST(EffectSheet, ThePresetBoxKeepsNamesApartAndTheFileAsTheyAre)
+{
+    PresetFileGone file("fxecho.set");
+    {
+        CFxEcho echo;
+        CFxEchoGenPage page(echo.GetSettings());
+        ShownSheet shown(page);
+        EXPECT_EQ(PresetEntries(page, IDC_ECHO_PRESET), std::vector<std::string> {"(Default)"});
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page.m_hWnd, IDC_ECHO_SAVE)));
+        echo.GetSettings().delayMs = 100;
+        SavePreset(page, IDC_ECHO_PRESET, IDC_ECHO_SAVE, "Hall big");
+        echo.GetSettings().delayMs = 200;
+        SavePreset(page, IDC_ECHO_PRESET, IDC_ECHO_SAVE, "Hall");
+        // Names that sort before "(Default)" are presets all the same.
+        echo.GetSettings().delayMs = 300;
+        SavePreset(page, IDC_ECHO_PRESET, IDC_ECHO_SAVE, " !early");
+        SavePreset(page, IDC_ECHO_PRESET, IDC_ECHO_SAVE, "(Default)");
+        SavePreset(page, IDC_ECHO_PRESET, IDC_ECHO_SAVE, "");
+        std::vector<std::string> names;
+        for (const std::string& e : PresetEntries(page, IDC_ECHO_PRESET))
+            names.push_back(Trimmed(e));
+        EXPECT_EQ(names, (std::vector<std::string> {" !early", "(Default)", "Hall", "Hall big"}));
+        ChoosePreset(
+            page, IDC_ECHO_PRESET, Trimmed(PresetEntries(page, IDC_ECHO_PRESET)[0]) + std::string(30 - 7, ' '));
+        EXPECT_EQ(echo.GetSettings().delayMs, 300) << "the entry sorted first loaded the defaults";
+        ChoosePreset(page, IDC_ECHO_PRESET, "Hall big" + std::string(22, ' '));
+        EXPECT_EQ(echo.GetSettings().delayMs, 100);
+        ChoosePreset(page, IDC_ECHO_PRESET, "(Default)");
+        EXPECT_EQ(echo.GetSettings().delayMs, 1000);
+    }
+    // One file of three records of 46 bytes: the header as the format says.
+    const std::string bytes = testkit::ReadFile(file.path);
+    ASSERT_EQ(bytes.size(), 11u + 3 * 46);
+    EXPECT_EQ(bytes.substr(0, 11), std::string("\xAC\x1E\x0F\x72\x2E\x00\x30\x31\x0A\x03\x00", 11));
+    {
+        CFxEcho echo;
+        CFxEchoGenPage page(echo.GetSettings());
+        ShownSheet shown(page);
+        for (int i = 0; i < 3; ++i) {
+            ChoosePreset(page, IDC_ECHO_PRESET, PresetEntries(page, IDC_ECHO_PRESET).back());
+            ::SendMessageA(page.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_ECHO_DELETE, BN_CLICKED),
+                LPARAM(::GetDlgItem(page.m_hWnd, IDC_ECHO_DELETE)));
+        }
+        ChoosePreset(page, IDC_ECHO_PRESET, PresetEntries(page, IDC_ECHO_PRESET).front());
+        ::SendMessageA(page.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_ECHO_DELETE, BN_CLICKED),
+            LPARAM(::GetDlgItem(page.m_hWnd, IDC_ECHO_DELETE)));
+        EXPECT_EQ(PresetEntries(page, IDC_ECHO_PRESET), std::vector<std::string> {"(Default)"});
+    }
+    EXPECT_EQ(testkit::ReadFile(file.path).size(), 11u) << "deleting every preset is saved too";
+}
+
+TEST(EffectSheet, PopWidthFollowsTheWindowButNotAPreset)
+{
+    PresetFileGone file("fxnopop.set");
+    CFxPopremoval pop;
+    CFxPopremovalGenPage page(pop.GetSettings());
+    ShownSheet shown(page);
+    PopRemovalSettings& s = pop.GetSettings();
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(page.m_hWnd, IDC_POP_OVERLAPPED)));
+    EXPECT_EQ(::IsDlgButtonChecked(page.m_hWnd, IDC_POP_OVERLAPPED), UINT(BST_CHECKED));
+    Scroll(page, IDC_POP_WINDOW, TB_THUMBTRACK, 10, WM_HSCROLL);
+    EXPECT_EQ(s.window, 10);
+    EXPECT_EQ(s.popWidth, 1) << "2 of 1..12 keeps its place in 1..5";
+    CSliderCtrl* width = static_cast<CSliderCtrl*>(CWnd::FromHandle(::GetDlgItem(page.m_hWnd, IDC_POP_WIDTH)));
+    EXPECT_EQ(width->GetRangeMax(), 5);
+    ChoosePreset(page, IDC_POP_PRESET, "(Default)");
+    EXPECT_EQ(s.window, 25);
+    EXPECT_EQ(s.popWidth, 2) << "a preset is taken as it is";
+    EXPECT_EQ(width->GetRangeMax(), 12);
+    for (int w : {1, 2})
+        Scroll(page, IDC_POP_WINDOW, TB_THUMBTRACK, w, WM_HSCROLL);
+    EXPECT_EQ(s.popWidth, 1);
+    EXPECT_EQ(testkit::ControlText(page.m_hWnd, IDC_POP_WINDOW_VALUE), "2 Samples");
+}
+
+TEST(EffectSheet, PagesShowTheirSoundsChannelsAndRate)
+{
+    CFxGraphicEQ eq;
+    eq.GetSettings().gainDb[9] = 6;
+    {
+        CFxGraphicEQGenPage page(eq.GetSettings(), 8000);
+        ShownSheet shown(page);
+        for (int id : {IDC_EQ_SLIDER_4K, IDC_EQ_SLIDER_8K, IDC_EQ_SLIDER_16K, IDC_EQ_LABEL_16K})
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page.m_hWnd, id))) << id;
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page.m_hWnd, IDC_EQ_SLIDER_2K)));
+        EXPECT_EQ(eq.GetSettings().gainDb[9], 6) << "a disabled band keeps its gain";
+    }
+    {
+        CFxGraphicEQGenPage page(eq.GetSettings(), 44100);
+        ShownSheet shown(page);
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page.m_hWnd, IDC_EQ_SLIDER_16K)));
+    }
+    CFxAmplify amplify;
+    {
+        CFxAmplifyGenPage page(amplify.GetSettings(), true);
+        ShownSheet shown(page);
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(page.m_hWnd, IDC_AMP_VOLUME)));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(page.m_hWnd, IDC_AMP_LEFT)));
+        EXPECT_EQ(testkit::ControlText(page.m_hWnd, IDC_AMP_VOLUME_VALUE), "200%");
+    }
+    CFxFade fade;
+    {
+        CFxFadeGenPage page(fade.GetSettings(), false);
+        ShownSheet shown(page);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page.m_hWnd, IDC_FADE_INITIAL_PAN)));
+        EXPECT_EQ(testkit::ControlText(page.m_hWnd, IDC_FADE_FINAL_VALUE), "100%");
+    }
+}
+
+TEST(EffectSheet, TypedNumbersAndTheRateAreReadAtOkAndRefusedBelowOne)
+{
+    PresetFileGone file("fxformat.set");
+    FormatSettings target {};
+    CFxAudioFormatGenPage page(target, SampleFormat {22050, 2, 2});
+    ShownSheet shown(page);
+    EXPECT_EQ(testkit::ControlText(page.m_hWnd, IDC_FORMAT_CURRENT), "22050 Hz, 16 Bit, Stereo");
+    EXPECT_EQ(testkit::ControlText(page.m_hWnd, IDC_FORMAT_RATE), "22050");
+    ::SendMessageA(page.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_FORMAT_MONO, BN_CLICKED), 0);
+    EXPECT_EQ(target.channels, 1);
+    EXPECT_EQ(testkit::ControlText(page.m_hWnd, IDC_FORMAT_NEW), "22050 Hz, 16 Bit, Mono");
+    // A rate typed and never left is taken by OK; one below 1 is refused with the range message.
+    testkit::MessageBoxAnswerer answerer(IDOK);
+    ::SetDlgItemTextA(page.m_hWnd, IDC_FORMAT_RATE, "0");
+    EXPECT_FALSE(page.UpdateData(TRUE));
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_NE(answerer.Seen()[0].text.find("1"), std::string::npos) << answerer.Seen()[0].text;
+    ::SetDlgItemTextA(page.m_hWnd, IDC_FORMAT_RATE, "11025");
+    EXPECT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(target.rate, 11025);
+    ChoosePreset(page, IDC_FORMAT_PRESET, "(Default)");
+    EXPECT_EQ(target.rate, 22050);
+    EXPECT_EQ(target.channels, 2);
+}
+
+TEST(EffectSheet, APreviewPlaysThePagesValuesOverTheRunsFramesAndStops)
+{
+    SequenceBench bench;
+    const std::string original = Noise(4 * 22050 * 8, 12);
+    auto sequence = bench.Open(bench.dir.Write("p.wav", Pcm(2, 22050, 16, original)), kBlock, 2, true);
+    ASSERT_TRUE(sequence);
+    CFxDCOffset dc;
+    CFxDCOffsetGenPage page(dc.GetSettings(), false, false);
+    HeldPlayer::Log log;
+    FxSheetSource source;
+    source.sequence = sequence.get();
+    source.selection = true;
+    source.selStart = 1000;
+    source.selEnd = 22050 * 7;
+    source.previewSeconds = 2;
+    source.devices = Held(log);
+    ShownSheet shown(page, source, &dc.Processor());
+    // Typed but never confirmed: the preview reads the page first.
+    ::SetDlgItemTextA(page.m_hWnd, IDC_DC_LEFT, "1000");
+    // The preview's own loop runs inside the click; the test looks on from a timer, whose messages
+    // that loop dispatches too, and plays the buffers back one at a time as a device does.
+    Look seen {shown.sheet.m_hWnd, &shown.sheet, &log};
+    look = &seen;
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, LookOn);
+    HWND sheet = shown.sheet.m_hWnd;
+    ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDC_FX_PREVIEW, BN_CLICKED), 0);
+    EXPECT_TRUE(testkit::WaitFor([&] { return seen.done; }, testkit::Millis(30000)));
+    KillTimer(nullptr, timer);
+    look = nullptr;
+    EXPECT_TRUE(seen.okDisabled);
+    EXPECT_TRUE(seen.stopShown);
+    EXPECT_LE(seen.mostQueued, CEffectPreview::kQueued);
+    EXPECT_EQ(testkit::ControlText(sheet, IDC_FX_PREVIEW), "&Preview");
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(sheet, IDOK)));
+    EXPECT_EQ(dc.GetSettings().left, 1000);
+    // Two seconds from the selection's start, the left channel shifted by the typed amount.
+    ASSERT_EQ(log.heard.size(), size_t(2 * 22050) * 4);
+    const fx::Bytes heard(log.heard.begin(), log.heard.end()), sound(original.begin(), original.end());
+    const SampleFormat f {22050, 2, 2};
+    for (size_t frame : {size_t(0), size_t(22050), size_t(2 * 22050 - 1)}) {
+        const int before = fx::SampleAt(sound, f, 1000 + frame, 0);
+        EXPECT_EQ(fx::SampleAt(heard, f, frame, 0), std::clamp(before + 1000, -32768, 32767)) << frame;
+        EXPECT_EQ(fx::SampleAt(heard, f, frame, 1), fx::SampleAt(sound, f, 1000 + frame, 1)) << frame;
+    }
+    EXPECT_EQ(ReadSound(*sequence), original) << "a preview changed the sound";
+}
