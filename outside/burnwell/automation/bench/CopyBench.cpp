@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr char kLetter = 'N';
+constexpr char kLetter = 'R';
 constexpr int kLongFrames = 20 * 60 * 75; // twenty minutes
 constexpr int kShortFrames = 5 * 60 * 75;
 int g_missed = 0;
@@ -105,18 +105,18 @@ int main()
 
         optidrv::SetDriveSetting(kLetter, "Image", shortDisc);
         optidrv::SetDriveSetting(kLetter, "Tray", "");
-        doc.CopyDisc("N", "SHORT", nullptr, options.m_lpDispatch);
+        doc.CopyDisc("R", "SHORT", nullptr, options.m_lpDispatch);
         shortPeak = PeakMemory(server);
 
         optidrv::SetDriveSetting(kLetter, "Image", longDisc);
         const double start = Now();
-        doc.CopyDisc("N", "LONG", nullptr, options.m_lpDispatch);
+        doc.CopyDisc("R", "LONG", nullptr, options.m_lpDispatch);
         copyMs = Now() - start;
         longPeak = PeakMemory(server);
         options.SetSimulate(TRUE);
         options.SetRecordAfterSimulate(FALSE);
         const double readStart = Now();
-        doc.CopyDisc("N", "LONG", nullptr, options.m_lpDispatch);
+        doc.CopyDisc("R", "LONG", nullptr, options.m_lpDispatch);
         readMs = Now() - readStart;
     }
     const auto cpStart = Now();
@@ -135,6 +135,7 @@ int main()
         ++g_missed;
     }
     optidrv::SetDriveSetting(kLetter, "Image", "");
+    optidrv::SetDriveSetting(kLetter, "Tray", "");
     DeleteFileA((WindowsFolder() + "\\burnwell.ini").c_str());
     return g_missed ? 1 : 0;
 }

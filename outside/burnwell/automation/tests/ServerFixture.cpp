@@ -80,7 +80,9 @@ void ServerFixture::SetUp()
 
 void ServerFixture::TearDown()
 {
+    // The drives' settings are the prefix's, shared with every later test: none stays behind.
     optidrv::SetDriveSetting(kLetter, "Image", "");
+    optidrv::SetDriveSetting(kLetter, "Tray", "");
     DeleteFileA((WindowsFolder() + "\\burnwell.ini").c_str());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the server's tests share: the server registered into the test prefix, its settings file
-// with two recorders writing into the test's folders and a log, and drive N: for discs.
+// with two recorders writing into the test's folders and a log, and drive R: for discs.
 #include <gtest/gtest.h>
 #include <testkit/TempDir.h>
 
@@ -9,7 +9,7 @@
 
 namespace burnwell_test {
 
-constexpr char kLetter = 'N';
+constexpr char kLetter = 'R';
 
 std::vector<std::string> Lines(const std::string& path);
 // The index of the first line at or after `from` that contains `text`, or -1.

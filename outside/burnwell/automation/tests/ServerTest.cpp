@@ -113,7 +113,7 @@ TEST_F(ServerTest, CopyDiscWritesEachCopyAndNeverOverwrites)
         options.SetSwitch3(TRUE);
         doc.PrepareRecording();
         options.SetDirectCopy(TRUE);
-        EXPECT_TRUE(doc.CopyDisc("N", "MIXED DISC", alpha.m_lpDispatch, options.m_lpDispatch));
+        EXPECT_TRUE(doc.CopyDisc("R", "MIXED DISC", alpha.m_lpDispatch, options.m_lpDispatch));
         ASSERT_EQ(FilesIn(m_outA, "*"),
             (std::vector<std::string> {
                 "MIXED DISC 001.bin", "MIXED DISC 001.cue", "MIXED DISC 002.bin", "MIXED DISC 002.cue"}));
@@ -122,10 +122,10 @@ TEST_F(ServerTest, CopyDiscWritesEachCopyAndNeverOverwrites)
         options.SetCopies(1);
         options.SetSimulate(TRUE);
         options.SetRecordAfterSimulate(TRUE);
-        EXPECT_TRUE(doc.CopyDisc("N", "MIXED DISC", alpha.m_lpDispatch, options.m_lpDispatch));
+        EXPECT_TRUE(doc.CopyDisc("R", "MIXED DISC", alpha.m_lpDispatch, options.m_lpDispatch));
         // Simulated only: nothing more is written.
         options.SetRecordAfterSimulate(FALSE);
-        EXPECT_TRUE(doc.CopyDisc("N", "MIXED DISC", alpha.m_lpDispatch, options.m_lpDispatch));
+        EXPECT_TRUE(doc.CopyDisc("R", "MIXED DISC", alpha.m_lpDispatch, options.m_lpDispatch));
         EXPECT_EQ(FilesIn(m_outA, "*.cue").size(), 3u);
     }
     const std::string tracks = CdInfoTracks(source);
@@ -143,10 +143,10 @@ TEST_F(ServerTest, CopyDiscWritesEachCopyAndNeverOverwrites)
     const int copies = FindLine(log, "RecordOptions.Copies := 2");
     const int prepare = FindLine(log, "Document.PrepareRecording()", copies);
     const int direct = FindLine(log, "RecordOptions.DirectCopy := TRUE", prepare);
-    const int copy = FindLine(log, "Document.CopyDisc(\"N\", \"MIXED DISC\", object, object)", direct);
+    const int copy = FindLine(log, "Document.CopyDisc(\"R\", \"MIXED DISC\", object, object)", direct);
     EXPECT_TRUE(copies >= 0 && prepare > copies && direct > prepare && copy > direct);
     EXPECT_GT(FindLine(log, "wrote disc 2 of 2: " + m_outA + "\\MIXED DISC 002.cue", copy), copy);
-    EXPECT_GT(FindLine(log, "simulated a copy of drive N:", copy), copy);
+    EXPECT_GT(FindLine(log, "simulated a copy of drive R:", copy), copy);
     EXPECT_GE(FindLine(log, "told: The simulated recording succeeded. No disc was written."), 0);
 }
 
@@ -166,7 +166,7 @@ TEST_F(ServerTest, CopyDiscKeepsTheSessionsOfACdExtraDisc)
         CRecordSetupDriver setup(doc.GetRecordSetup());
         CRecordOptionsDriver options(setup.GetOptions());
         options.SetSimulate(FALSE);
-        EXPECT_TRUE(doc.CopyDisc("N", "EXTRA", nullptr, options.m_lpDispatch));
+        EXPECT_TRUE(doc.CopyDisc("R", "EXTRA", nullptr, options.m_lpDispatch));
     }
     const std::string copy = m_outB + "\\EXTRA 001.cue";
     EXPECT_NE(testkit::ReadFile(copy).find("REM SESSION 02"), std::string::npos) << testkit::ReadFile(copy);
@@ -224,12 +224,12 @@ TEST_F(ServerTest, FailuresReachTheCallerOrTheUser)
         CRecordOptionsDriver options(setup.GetOptions());
         // An empty drive is Burnwell's own failure: it tells the user and answers FALSE.
         optidrv::SetDriveSetting(kLetter, "Tray", "Open");
-        EXPECT_FALSE(doc.CopyDisc("N", "NONE", nullptr, options.m_lpDispatch));
+        EXPECT_FALSE(doc.CopyDisc("R", "NONE", nullptr, options.m_lpDispatch));
         EXPECT_TRUE(FilesIn(m_outB, "*").empty());
         // A call made to fail raises the described error, which the driver throws.
         WriteSettings("Fail=CopyDisc\r\nFailText=The recorder's tray is stuck\r\n");
         try {
-            doc.CopyDisc("N", "NONE", nullptr, options.m_lpDispatch);
+            doc.CopyDisc("R", "NONE", nullptr, options.m_lpDispatch);
             ADD_FAILURE() << "no exception";
         } catch (COleDispatchException* e) {
             EXPECT_STREQ(e->m_strDescription, "The recorder's tray is stuck");
@@ -251,7 +251,7 @@ TEST_F(ServerTest, FailuresReachTheCallerOrTheUser)
     }
     ASSERT_TRUE(ServerEnded());
     const auto log = Lines(m_log);
-    EXPECT_GE(FindLine(log, "failed: Drive N: holds no readable disc"), 0);
+    EXPECT_GE(FindLine(log, "failed: Drive R: holds no readable disc"), 0);
     EXPECT_GE(FindLine(log, "error in Document.CopyDisc: The recorder's tray is stuck"), 0);
 }
 
@@ -283,13 +283,13 @@ TEST_F(ServerTest, TellsTheUserInBoxesOverItsWindow)
             options.SetSimulate(FALSE);
             EXPECT_TRUE(doc.RecordImage(image.c_str(), nullptr, options.m_lpDispatch));
             optidrv::SetDriveSetting(kLetter, "Tray", "Open");
-            EXPECT_FALSE(doc.CopyDisc("N", "EMPTY", nullptr, options.m_lpDispatch));
+            EXPECT_FALSE(doc.CopyDisc("R", "EMPTY", nullptr, options.m_lpDispatch));
             seen = answerer.Seen();
         }
         ASSERT_EQ(seen.size(), 3u);
         EXPECT_NE(seen[0].text.find("Burnwell 2"), std::string::npos) << seen[0].text;
         EXPECT_NE(seen[1].text.find(m_outB + "\\told 001.cue"), std::string::npos) << seen[1].text;
-        EXPECT_NE(seen[2].text.find("Drive N: holds no readable disc"), std::string::npos) << seen[2].text;
+        EXPECT_NE(seen[2].text.find("Drive R: holds no readable disc"), std::string::npos) << seen[2].text;
         // The window lists what the user was told.
         EXPECT_EQ(SendMessageA(GetDlgItem(window, 100), LB_GETCOUNT, 0, 0), 3);
         testkit::Screenshot(testkit::TestFolder() + "\\burnwell-window.png");
