@@ -558,15 +558,23 @@ bool FamIterator::DirectlyReadable(const std::string& drive)
         return true;
     if (m_database->MultiVolumeDrives().count(drive))
         return false;
+    // The drive's measurements are read once a plan: a registry look-up for every file of a
+    // drive without them cost more than planning the file.
+    auto known = m_cachingReadable.find(drive);
+    if (known != m_cachingReadable.end())
+        return known->second;
+    bool readable = false;
     RateKey key(drive);
-    if (!key.Get())
-        return false;
-    DWORD caching = 0;
-    DWORD size = sizeof caching;
-    if (RegQueryValueExA(key.Get(), "Enable Caching", nullptr, nullptr, reinterpret_cast<BYTE*>(&caching), &size)
-        != ERROR_SUCCESS)
-        return false;
-    return caching != 1;
+    if (key.Get()) {
+        DWORD caching = 0;
+        DWORD size = sizeof caching;
+        readable
+            = RegQueryValueExA(key.Get(), "Enable Caching", nullptr, nullptr, reinterpret_cast<BYTE*>(&caching), &size)
+                == ERROR_SUCCESS
+            && caching != 1;
+    }
+    m_cachingReadable[drive] = readable;
+    return readable;
 }
 
 long FamIterator::GetReadRate(long size, const std::string& drive)

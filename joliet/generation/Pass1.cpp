@@ -27,6 +27,11 @@ namespace {
 constexpr size_t kMaxPathChars = 255;
 constexpr long kMaxDirectories = 65535; // parent numbers of path-table records are 16 bits
 
+size_t UcsChars(const CString& text)
+{
+    return text.IsEmpty() ? 0 : size_t(MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), nullptr, 0));
+}
+
 size_t IdentifierBytes(const CString& name)
 {
     return name.IsEmpty() ? 1 : joliet::EncodeUcs2(name.Str(), 255).size();
@@ -110,12 +115,13 @@ void JolietFileSys::CountPathTableRecord(const CString& name)
     pathTableBytes += DWORD(volbuild::CDPtRecord::GetPtRecordSize(IdentifierBytes(name)));
 }
 
-void JolietFileSys::CountDirRecord(const CString& name, bool isFile)
+uint32_t JolietFileSys::CountDirRecord(const CString& name, bool isFile)
 {
     const CString id = isFile ? CString(std::string_view(joliet::FileIdentifier(name.Str(), addVersion != 0))) : name;
     const size_t bytes = name == "." ? 1 : name == ".." ? 1 : IdentifierBytes(id);
-    dirBytes
-        = joliet::AddRecordToDirectory(dirBytes, uint32_t(volbuild::CDDirRecord::GetDirRecordSize(bytes, IsXaMode())));
+    const uint32_t record = uint32_t(volbuild::CDDirRecord::GetDirRecordSize(bytes, IsXaMode()));
+    dirBytes = joliet::AddRecordToDirectory(dirBytes, record);
+    return record;
 }
 
 ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
@@ -150,6 +156,9 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
 
     BFAllIterator walk(root);
     bool first = true;
+    int listedRecord = -1;
+    size_t listedPathChars = 0;
+    uint32_t listedSize = 0;
     for (int batch = 0;; batch = (batch + 1) % 10) {
         if (batch == 0 && worker->IsCancelled())
             return stop(ISO_CANCELLED);
@@ -175,6 +184,7 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
             CountDirRecord(".", false);
             CountDirRecord("..", false);
             listed->SetSize(int(2 * oneRecord));
+            listedRecord = -1;
         }
         if (!entry) {
             if (worker->IsCancelled())
@@ -182,10 +192,17 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
             continue;
         }
 
-        CString path, name;
-        entry->GetCompletePathInLayout(path);
+        // The layout path's length, from the listed directory's (worked out once a directory).
+        if (listed->GetRecordNumber() != listedRecord) {
+            listedRecord = listed->GetRecordNumber();
+            CString listedPath;
+            listed->GetCompletePathInLayout(listedPath);
+            listedPathChars = UcsChars(listedPath);
+            listedSize = uint32_t(listed->GetSize());
+        }
+        CString name;
         entry->GetName(name);
-        if (MultiByteToWideChar(CP_ACP, 0, path, path.GetLength(), nullptr, 0) > int(kMaxPathChars)) {
+        if (listedPathChars + (listedPathChars ? 1 : 0) + UcsChars(name) > kMaxPathChars) {
             CString text;
             AfxFormatString1(text, IDS_PATH_TOO_LONG, name);
             if (!worker->Handshake())
@@ -205,11 +222,8 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
                     continue;
                 }
             }
-            CountDirRecord(name, true);
-            const size_t idBytes
-                = IdentifierBytes(CString(std::string_view(joliet::FileIdentifier(name.Str(), addVersion != 0))));
-            listed->SetSize(int(joliet::AddRecordToDirectory(
-                uint32_t(listed->GetSize()), uint32_t(volbuild::CDDirRecord::GetDirRecordSize(idBytes, xa)))));
+            listedSize = joliet::AddRecordToDirectory(listedSize, CountDirRecord(name, true));
+            listed->SetSize(int(listedSize));
             if (!file->IsAlreadyOnFSys()) {
                 const uint64_t bytes = PlannedBytes(file, xa);
                 const uint32_t padding = joliet::PadToMultiple(bytes, unit);
@@ -220,9 +234,8 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
             }
             progress.Count();
         } else {
-            CountDirRecord(name, false);
-            listed->SetSize(int(joliet::AddRecordToDirectory(uint32_t(listed->GetSize()),
-                uint32_t(volbuild::CDDirRecord::GetDirRecordSize(IdentifierBytes(name), xa)))));
+            listedSize = joliet::AddRecordToDirectory(listedSize, CountDirRecord(name, false));
+            listed->SetSize(int(listedSize));
             worker->SetStatusText(statusLine.Format(name));
             if (worker->IsCancelled())
                 return stop(ISO_CANCELLED);

@@ -40,11 +40,22 @@ bool IsJolietDescriptor(const uint8_t* sector)
     return sector[0] == volbuild::kSupplementaryType && joliet::HasJolietEscapes(sector);
 }
 
-// The names already taken in one directory, compared without regard to case.
+// The names already taken in one directory, compared as the layout compares names without
+// regard to case (the letters A to Z folded).
 struct NoCaseLess {
+    static unsigned char Fold(char c)
+    {
+        return c >= 'A' && c <= 'Z' ? (unsigned char)(c - 'A' + 'a') : (unsigned char)c;
+    }
     bool operator()(const std::string& a, const std::string& b) const
     {
-        return CString(std::string_view(a)).CompareNoCase(b.c_str()) < 0;
+        const size_t n = a.size() < b.size() ? a.size() : b.size();
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned char x = Fold(a[i]), y = Fold(b[i]);
+            if (x != y)
+                return x < y;
+        }
+        return a.size() < b.size();
     }
 };
 using NameSet = std::set<std::string, NoCaseLess>;

@@ -58,7 +58,8 @@ public:
 
 private:
     void CountPathTableRecord(const CString& name);
-    void CountDirRecord(const CString& name, bool isFile);
+    // Adds the record to dirBytes and returns its size.
+    uint32_t CountDirRecord(const CString& name, bool isFile);
     bool IsXaMode() { return m_joliet->GetDataMode() == DM_XA_FORM1; }
 
     JolietPropertyContainer* m_joliet = nullptr;

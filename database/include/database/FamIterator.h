@@ -116,6 +116,7 @@ private:
     DriveRates m_defaults;
     std::string m_tempDrive;
     std::map<std::string, DriveRates> m_rates;
+    std::map<std::string, bool> m_cachingReadable; // drives without measured rates
 
     // Buffer model.
     bool m_filling = true;
