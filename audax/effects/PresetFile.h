@@ -38,6 +38,7 @@ public:
     // replaces, so that a failed write leaves the old file whole. False with a reason on failure.
     bool Save(std::string* error);
 
+    const std::string& Path() const { return m_path; }
     size_t RecordSize() const { return kNameBytes + 4 * size_t(m_valueCount); }
     static std::string StoredName(const std::string& name);
 

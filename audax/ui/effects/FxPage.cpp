@@ -36,10 +36,12 @@ CFxPage::CFxPage(
 CFxPage::~CFxPage()
 {
     // Saved when the command ends, after OK and after Cancel alike.
+    // A file that cannot be written keeps the one before it whole; the user hears of it through
+    // the class library's file message.
     std::string error;
     if (!ProgramFolder().empty() && !m_presets->Save(&error)) {
         CString text;
-        text.Format("Disk full or access denied while saving the presets: %s", error.c_str());
+        AfxFormatString1(text, IDP_FILE_GENERIC, m_presets->Path().c_str());
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
 }

@@ -8,8 +8,10 @@
 #include "../../../sound/tests/SequenceHelpers.h"
 #include "../../../sound/tests/WaveFixtures.h"
 
+#include "FxCommands.h"
 #include "FxPages.h"
 #include "FxSheet.h"
+#include "effects/run/EffectRunner.h"
 #include "effects/run/FxEffect.h"
 #include "res/AudaxIds.h"
 
@@ -149,6 +151,20 @@ void CALLBACK LookOn(HWND, UINT, UINT_PTR, DWORD)
         l.log->pending.pop_front();
         ::PostMessageA(l.sheet, MM_WOM_DONE, 0, LPARAM(header));
     }
+}
+
+CFxPage* userPage = nullptr;
+
+void CALLBACK DragLeftThenOk(HWND, UINT, UINT_PTR id, DWORD)
+{
+    if (!userPage || !userPage->m_hWnd)
+        return;
+    HWND slider = ::GetDlgItem(userPage->m_hWnd, IDC_AMP_LEFT);
+    ::SendMessageA(userPage->m_hWnd, WM_VSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 150), LPARAM(slider));
+    HWND sheet = ::GetParent(userPage->m_hWnd);
+    ::PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(::GetDlgItem(sheet, IDOK)));
+    KillTimer(nullptr, id);
+    userPage = nullptr;
 }
 
 } // namespace
@@ -426,4 +442,47 @@ TEST(EffectSheet, APreviewPlaysThePagesValuesOverTheRunsFramesAndStops)
         EXPECT_EQ(fx::SampleAt(heard, f, frame, 1), fx::SampleAt(sound, f, 1000 + frame, 1)) << frame;
     }
     EXPECT_EQ(ReadSound(*sequence), original) << "a preview changed the sound";
+}
+
+TEST(EffectSheet, EveryCommandShowsItsPageAndOkRunsWhatThePageLeft)
+{
+    const UINT commands[] = {ID_EFFECT_ECHO, ID_EFFECT_FLANGE, ID_EFFECT_PITCH, ID_EFFECT_POPREMOVAL,
+        ID_EFFECT_GRAPHICEQ, ID_EFFECT_FADE, ID_EFFECT_INVERT, ID_EFFECT_DCOFFSET, ID_EFFECT_AMPLIFY, ID_EFFECT_FORMAT};
+    for (UINT id : commands) {
+        auto command = MakeFxCommand(id, SampleFormat {22050, 2, 2});
+        ASSERT_TRUE(command && command->page) << id;
+        EXPECT_EQ(bool(command->effect), id != ID_EFFECT_FORMAT) << id;
+        CString caption;
+        EXPECT_TRUE(caption.LoadString(command->caption)) << id;
+    }
+    EXPECT_FALSE(MakeFxCommand(ID_FILE_NEW, SampleFormat {22050, 2, 2}));
+
+    // Amplify: the page's slider moved to 50 % for the left channel, then OK, then the run.
+    SequenceBench bench;
+    const std::string original = Noise(4 * 30000, 21);
+    auto sequence = bench.Open(bench.dir.Write("a.wav", Pcm(2, 22050, 16, original)), kBlock, 2, true);
+    ASSERT_TRUE(sequence);
+    PresetFileGone file("fxamplif.set");
+    auto command = MakeFxCommand(ID_EFFECT_AMPLIFY, EffectFormatOf(*sequence));
+    FxSheetSource source;
+    source.sequence = sequence.get();
+    CFxSheet sheet(command->caption, source, &command->effect->Processor());
+    sheet.AddPage(command->page.get());
+    userPage = command->page.get();
+    // Inside the sheet's modal loop a timer does what the user would: drag, then press OK.
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, DragLeftThenOk);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    KillTimer(nullptr, timer);
+    auto& amplify = static_cast<CFxAmplify&>(*command->effect);
+    EXPECT_EQ(amplify.GetSettings().left, 50);
+    CQuietProgress progress;
+    ASSERT_EQ(RunEffect(*sequence, command->effect->Processor(), {0, sequence->GetFrameCount()}, progress, nullptr),
+        EffectRunResult::Done);
+    const std::string after = ReadSound(*sequence);
+    const fx::Bytes a(after.begin(), after.end()), b(original.begin(), original.end());
+    const SampleFormat f {22050, 2, 2};
+    for (size_t frame : {size_t(0), size_t(12345), size_t(29999)}) {
+        EXPECT_EQ(fx::SampleAt(a, f, frame, 0), fx::SampleAt(b, f, frame, 0) * 50 / 100) << frame;
+        EXPECT_EQ(fx::SampleAt(a, f, frame, 1), std::clamp(fx::SampleAt(b, f, frame, 1) * 2, -32768, 32767)) << frame;
+    }
 }
