@@ -29,6 +29,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 using testkit::HostPath;
 using testkit::Quote;
@@ -314,6 +315,8 @@ TEST(Protocol, PromptsMessagesAndResults)
         {"changed source, go on", {IDCANCEL}, ISO_OK, "has changed", -1},
         {"protected missing source", {IDCANCEL}, ISO_CANCELLED, "cannot be found", -1},
         {"path of 256 characters", {}, ISO_CANCELLED, "longer than 255", -1},
+        {"path of 255 characters", {}, ISO_OK, "", -1},
+        {"paused", {}, ISO_OK, "", -1},
         {"uncreatable image", {}, ISO_TEMP_CREATE_FAILED, "cannot be created", -1},
         {"target refuses", {}, ISO_NO_TEMP_SPACE, "", -1},
         {"cancelled", {}, ISO_CANCELLED, "", -1},
@@ -338,11 +341,15 @@ TEST(Protocol, PromptsMessagesAndResults)
             }
         } else if (name.rfind("changed", 0) == 0) {
             l.File(l.Root(), "CHANGED.TXT", dir.Write("changed", "now longer than it was"), 3);
-        } else if (name == "path of 256 characters") {
+        } else if (name.rfind("path of", 0) == 0) {
+            // Three folders of 63 characters and their separators make 192; the file's name the rest.
             DNode* d = l.Root();
-            for (int i = 0; i < 4; ++i)
+            for (int i = 0; i < 3; ++i)
                 d = l.Dir(d, std::string(63, char('a' + i)).c_str());
-            l.File(d, "ABC", dir.Write("abc", "abc"), 3); // 4 × 64 − 1 + 1 + 3 = 259 characters
+            const size_t rest = name == "path of 256 characters" ? 64 : 63;
+            l.File(d, (std::string(rest - 4, 'f') + ".txt").c_str(), dir.Write("abc", "abc"), 3);
+        } else if (name == "paused") {
+            worker.Pause();
         } else if (name == "uncreatable image") {
             area = dir.File("no such folder\\area");
         } else if (name == "target refuses") {
@@ -352,7 +359,18 @@ TEST(Protocol, PromptsMessagesAndResults)
         }
         // The first question, as the user sees it, kept for a person to look at.
         const std::string shot = name == "missing source, go on" ? HostPath(dir.File("prompt.png")) : "";
+        std::thread resume;
+        const DWORD started = GetTickCount();
+        if (name == "paused")
+            resume = std::thread([&] {
+                Sleep(300);
+                worker.Resume();
+            });
         const Generated g = Generate(l, target, area, c.answers, &worker, shot);
+        if (resume.joinable()) {
+            resume.join();
+            EXPECT_GE(GetTickCount() - started, 290u) << "a paused worker waits";
+        }
         EXPECT_EQ(g.result, c.expect);
         if (*c.dialog) {
             ASSERT_FALSE(g.dialogs.empty());

@@ -187,4 +187,34 @@ TEST(Sheet, TypedSettingsReachTheDisc)
     EXPECT_NE(list.output.find("2010-03-04 10:20:30"), std::string::npos) << list.output;
 }
 
+BOOL CALLBACK CountWindow(HWND w, LPARAM p)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == GetCurrentProcessId())
+        ++*reinterpret_cast<int*>(p);
+    return TRUE;
+}
+
+int WindowsOfThisProcess()
+{
+    int count = 0;
+    EnumWindows(CountWindow, LPARAM(&count));
+    return count;
+}
+
+// Wine counts no GDI objects for a process, so the windows are what is counted here.
+TEST(Sheet, OpeningAndClosingTwoHundredTimesLeavesNoWindowBehind)
+{
+    JolietPropertyContainer container;
+    const int windows = WindowsOfThisProcess();
+    for (int i = 0; i < 200; ++i) {
+        WithSheet(container, [&](HWND sheet) {
+            ASSERT_NE(Page(sheet), nullptr);
+            testkit::ClickButton(sheet, i % 2 ? IDCANCEL : IDOK);
+        });
+    }
+    EXPECT_EQ(WindowsOfThisProcess(), windows);
+}
+
 } // namespace
