@@ -112,7 +112,7 @@ bool CopySource(HANDLE out, FNode& file, uint64_t offset, CopyBuffers& buffers, 
         if (copied + n > want)
             n = DWORD(want - copied);
         if (!WriteAt(out, offset + copied, data, n)) {
-            error = "cannot write the image";
+            error = "cannot write the image (is the disk full?)";
             ok = false;
         }
         copied += n;
@@ -161,7 +161,7 @@ bool WriteSession(void* outHandle, const std::string& areaPath, bool xa, DWORD s
     }
     CloseHandle(area);
     if (!ok) {
-        error = "cannot write the image";
+        error = "cannot write the image (is the disk full?)";
         return false;
     }
     CopyBuffers buffers;
@@ -181,7 +181,7 @@ bool WriteSession(void* outHandle, const std::string& areaPath, bool xa, DWORD s
     LARGE_INTEGER end;
     end.QuadPart = LONGLONG(base + uint64_t(volumeSpaceSize) * (xa ? 2048 : blockSize));
     if (!SetFilePointerEx(out, end, nullptr, FILE_BEGIN) || !SetEndOfFile(out)) {
-        error = "cannot write the image";
+        error = "cannot write the image (is the disk full?)";
         return false;
     }
     return true;
