@@ -255,6 +255,9 @@ CFxAmplifyGenPage::CFxAmplifyGenPage(AmplifySettings& s, bool mono)
         Slider(s, &AmplifySettings::right, IDC_AMP_RIGHT, IDC_AMP_RIGHT_VALUE, 20, true, "%i%%"),
         Slider(s, &AmplifySettings::volume, IDC_AMP_VOLUME, IDC_AMP_VOLUME_VALUE, 20, true, "%i%%"),
     };
+    // A page step is 20 %, a tenth of the range, as the tick marks.
+    for (FxSlider& slider : m_sliders)
+        slider.pageStep = 20;
 }
 
 BOOL CFxAmplifyGenPage::OnInitDialog()

@@ -362,6 +362,8 @@ TEST(EffectSheet, PagesShowTheirSoundsChannelsAndRate)
         EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(page.m_hWnd, IDC_AMP_VOLUME)));
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(page.m_hWnd, IDC_AMP_LEFT)));
         EXPECT_EQ(testkit::ControlText(page.m_hWnd, IDC_AMP_VOLUME_VALUE), "200%");
+        Scroll(page, IDC_AMP_VOLUME, TB_PAGEDOWN);
+        EXPECT_EQ(amplify.GetSettings().volume, 180);
     }
     CFxFade fade;
     {
