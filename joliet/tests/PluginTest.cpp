@@ -24,6 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <classlib/CArchive.h>
+#include <classlib/CMemFile.h>
+
+#include <cstring>
 #include <map>
 #include <memory>
 #include <regex>
@@ -136,6 +140,73 @@ bool WriteImage(Layout& l, ImageWriteTarget& target, const std::string& area, co
     CloseHandle(out);
     EXPECT_TRUE(ok) << error;
     return ok;
+}
+
+std::vector<BYTE> Store(CObject& o)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    o.Serialize(ar);
+    ar.Close();
+    return file.GetBytes();
+}
+
+TEST(FileSystem, SerializationFactoriesAndIdentifierFiles)
+{
+    // The file system keeps its layout, settings and import flag; without its container only the layout.
+    testkit::TempDir dir;
+    Layout l;
+    l.File(l.Root(), "COPYING", dir.Write("c", "c"), 1);
+    l.Settings().SetVolumeLabelA("STORED");
+    l.fs->SetFSysImportFlag(1);
+    std::vector<BYTE> whole = Store(*l.fs);
+    l.fs->SetSerializePropertyContainerFlag(0);
+    std::vector<BYTE> bare = Store(*l.fs);
+    EXPECT_LT(bare.size(), whole.size());
+    {
+        JolietFileSys loaded;
+        CMemFile file(whole.data(), UINT(whole.size()));
+        CArchive ar(&file, CArchive::load);
+        loaded.Serialize(ar);
+        ASSERT_NE(loaded.GetDatabasePtr(), nullptr);
+        EXPECT_EQ(loaded.GetDatabasePtr()->GetFileCount(), 1);
+        EXPECT_EQ(loaded.GetVolumeLabel(), CString("STORED"));
+        EXPECT_TRUE(loaded.IsFSysImported());
+    }
+    EXPECT_EQ(l.fs->GetNameMaxChars(), 64);
+    EXPECT_EQ(l.fs->LongNames(), 1);
+    EXPECT_EQ(l.fs->GetFileSysType(), FST_JOLIET);
+    EXPECT_FALSE(l.fs->CanAddSubDir(0));
+    EXPECT_TRUE(l.fs->CanAddSubDir(100));
+
+    // Identifier fields that name files of the root: a missing one is reported and stops.
+    testkit::MessageBoxAnswerer answer(IDOK);
+    l.Settings().SetPubId("NO FILE");
+    l.Settings().SetCopyFileId("copying");
+    EXPECT_EQ(l.fs->CheckIdentifierFiles(), ISO_OK) << "a publisher without '_' names no file; case is ignored";
+    l.Settings().SetPubId("_MISSING.TXT");
+    EXPECT_EQ(l.fs->CheckIdentifierFiles(), ISO_CANCELLED);
+    ASSERT_EQ(answer.Seen().size(), 1u);
+    EXPECT_NE(answer.Seen()[0].text.find("MISSING.TXT"), std::string::npos) << answer.Seen()[0].text;
+
+    // The factories of the DLL, as Burnwell calls them.
+    HMODULE dll = LoadLibraryA("joliet.dll");
+    ASSERT_NE(dll, nullptr);
+    using Make = IsoFileSys* (*)(Database*, void**, WORD, int);
+    Make make = nullptr;
+    const FARPROC found = GetProcAddress(dll, "InitializeFileSystem");
+    ASSERT_NE(found, nullptr);
+    std::memcpy(&make, &found, sizeof make);
+    void* slot = nullptr;
+    IsoFileSys* first = make(l.db.get(), &slot, 2048, 19);
+    ASSERT_NE(slot, nullptr) << "the new container is in the slot";
+    IsoFileSys* second = make(l.db.get(), &slot, 2048, 19);
+    EXPECT_EQ(second->GetFileSystemProperties(), static_cast<CFileSystemProperties*>(slot)) << "the slot's is borrowed";
+    delete second; // leaves the container, which the first owns
+    EXPECT_NE(static_cast<CFileSystemProperties*>(slot)->GetRuntimeClass(), nullptr);
+    delete first;
+    for (const char* name : {"InitializeDefaultFileSystem", "InitializePropertyContainer"})
+        EXPECT_NE(GetProcAddress(dll, name), nullptr) << name;
 }
 
 TEST(FirstPass, SizesOfTheWorkedExample)
