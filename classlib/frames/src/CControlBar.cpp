@@ -13,6 +13,8 @@ CControlBar::~CControlBar()
 void CControlBar::JoinFrame(CWnd* pParentWnd, DWORD dwStyle, UINT)
 {
     m_dwStyle = dwStyle & (CBRS_ALIGN_ANY | CBRS_BORDER_ANY | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+    if (m_pDockSite)
+        return;
     for (CWnd* w = pParentWnd; w; w = w->GetParent())
         if (auto* frame = dynamic_cast<CFrameWnd*>(w)) {
             m_pDockSite = frame;

@@ -166,6 +166,11 @@ void CFrameWnd::DelayRecalcLayout(BOOL)
 
 CRect CFrameWnd::LayoutBars()
 {
+    // Bars of the program's own that were made as plain child windows join the frame here.
+    for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (auto* bar = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(child)))
+            if (std::find(m_listControlBars.begin(), m_listControlBars.end(), bar) == m_listControlBars.end())
+                bar->JoinFrame(this, bar->m_dwStyle, static_cast<UINT>(bar->GetDlgCtrlID()));
     CRect remaining;
     GetClientRect(remaining);
     // Bars that are not docked take their edges first, in the order they were made.

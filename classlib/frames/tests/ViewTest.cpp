@@ -2,6 +2,7 @@
 // the mouse moves, and printing into a metafile, the way a program without a printer does.
 #include <windows.h>
 
+#include <classlib/CComboBox.h>
 #include <classlib/core.h>
 #include <classlib/frames.h>
 
@@ -142,6 +143,63 @@ TEST(Views, AStaticSplitterSharesItsWidthAndFollowsItsBar)
     right->GetWindowRect(r);
     EXPECT_EQ(l.Width(), 300) << "the bar keeps the place where it was taken";
     EXPECT_EQ(l.Width() + r.Width() + frame->splitter.m_cxSplitter, whole.Width());
+    frame->DestroyWindow();
+}
+
+// A bar of a program's own: a plain child window that the frame finds, 30 pixels high.
+class CInfoBar : public CControlBar {
+public:
+    int updates = 0;
+    CSize CalcFixedLayout(BOOL, BOOL) override { return CSize(32767, 30); }
+    void OnUpdateCmdUI(CFrameWnd*, BOOL) override { ++updates; }
+};
+
+class CComboFrame : public CFrameWnd {
+public:
+    CToolBar toolBar;
+    CComboBox combo;
+    CInfoBar info;
+    UINT comboCommands = 0;
+    void OnComboChange() { ++comboCommands; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CComboFrame, CFrameWnd)
+ON_CBN_SELCHANGE(1072, OnComboChange)
+END_MESSAGE_MAP()
+
+TEST(Views, AToolBarHostsAComboBoxAndAProgramsOwnBarTakesItsPlace)
+{
+    auto* frame = new CComboFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "Bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 480)));
+    static const UINT buttons[] = {ID_FILE_NEW, ID_SEPARATOR, ID_FILE_SAVE};
+    ASSERT_TRUE(frame->toolBar.Create(frame));
+    ASSERT_TRUE(frame->toolBar.SetButtons(buttons, 3));
+    // The separator widens to hold the combo box.
+    frame->toolBar.SetButtonInfo(1, 1072, TBBS_SEPARATOR, 160);
+    CRect place;
+    frame->toolBar.GetItemRect(1, place);
+    EXPECT_EQ(place.Width(), 160);
+    place.bottom = place.top + 120;
+    ASSERT_TRUE(frame->combo.Create(WS_VISIBLE | CBS_DROPDOWNLIST, place, &frame->toolBar, 1072));
+    frame->combo.AddString("D:");
+    frame->combo.AddString("E:");
+    // The combo box's notification passes the bar on its way to the frame.
+    frame->toolBar.SendMessage(
+        WM_COMMAND, MAKEWPARAM(1072, CBN_SELCHANGE), reinterpret_cast<LPARAM>(frame->combo.m_hWnd));
+    EXPECT_EQ(frame->comboCommands, 1u);
+
+    frame->info.m_dwStyle = CBRS_ALIGN_BOTTOM;
+    ASSERT_TRUE(frame->info.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame->m_hWnd,
+        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(59500))));
+    frame->RecalcLayout();
+    CRect client, bar;
+    frame->GetClientRect(client);
+    frame->info.GetWindowRect(bar);
+    frame->ScreenToClient(bar);
+    EXPECT_EQ(bar.bottom, client.bottom);
+    EXPECT_EQ(bar.Height(), 30);
+    frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_EQ(frame->info.updates, 1);
     frame->DestroyWindow();
 }
 

@@ -4,6 +4,9 @@
 // CBRS_ALIGN_ style) in the order they were made, then the docked bars, row by row, top, bottom,
 // left and right. A bar asks CalcFixedLayout for its size; a horizontal bar gets the frame's width.
 //
+// A bar of the program's own derives from CControlBar, sets m_dwStyle (a CBRS_ALIGN_ style), creates
+// its window as a child of the frame and overrides CalcFixedLayout; the frame finds it there.
+//
 // At idle time (WM_IDLEUPDATECMDUI) a bar brings its items up to date through OnUpdateCmdUI. It hands
 // the commands and owner-draw messages of the controls it hosts to its owner, the frame.
 #include <classlib/CCmdUI.h>
@@ -49,7 +52,9 @@ public:
     int m_nDockOrder = 0;
 
 protected:
-    // Joins the bar to its frame's list; called by the Create of every bar.
+    friend class CFrameWnd;
+    // Joins the bar to its frame's list; called by the Create of every bar, and by the frame for a
+    // bar of the program's own that it finds among its children.
     void JoinFrame(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
     void PostNcDestroy() override;
     CFrameWnd* m_pDockSite = nullptr;
