@@ -500,7 +500,16 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
         // The click names what help is wanted for: a window's id, or the frame's.
         m_bHelpMode = FALSE;
         ::ReleaseCapture();
-        const HWND hit = ::WindowFromPoint(pMsg->pt);
+        // The deepest window under the click, static controls included (they let hit tests through).
+        HWND hit = ::WindowFromPoint(pMsg->pt);
+        for (HWND inner = hit; inner;) {
+            POINT local = pMsg->pt;
+            ::ScreenToClient(inner, &local);
+            const HWND child = ::ChildWindowFromPointEx(inner, local, CWP_SKIPINVISIBLE);
+            if (!child || child == inner)
+                break;
+            hit = inner = child;
+        }
         UINT id = m_nIDHelp;
         for (HWND w = hit; w && w != m_hWnd; w = ::GetParent(w))
             if (const int control = ::GetDlgCtrlID(w); control > 0) {

@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include <classlib/CComboBox.h>
+#include <classlib/CStatic.h>
 #include <classlib/core.h>
 #include <classlib/frames.h>
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -200,6 +202,49 @@ TEST(Views, AToolBarHostsAComboBoxAndAProgramsOwnBarTakesItsPlace)
     EXPECT_EQ(bar.Height(), 30);
     frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE);
     EXPECT_EQ(frame->info.updates, 1);
+    frame->DestroyWindow();
+}
+
+// Help asked for, instead of starting the help program.
+class CHelpFrame : public CFrameWnd {
+public:
+    std::vector<std::pair<DWORD_PTR, UINT>> helps;
+    void WinHelp(DWORD_PTR dwData, UINT nCmd) override { helps.emplace_back(dwData, nCmd); }
+};
+
+TEST(Views, TipsComeFromTheCommandStringAndShiftF1AsksHelpForWhatIsClicked)
+{
+    auto* frame = new CHelpFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "Help", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+    NMTTDISPINFOA tip = {};
+    tip.hdr.code = TTN_NEEDTEXTA;
+    tip.hdr.idFrom = 32771;
+    frame->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+    EXPECT_STREQ(tip.lpszText, "Append");
+
+    CStatic label;
+    ASSERT_TRUE(label.Create("label", WS_VISIBLE, CRect(10, 10, 110, 40), frame, 1234));
+    frame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+    EXPECT_TRUE(frame->m_bHelpMode);
+    MSG click = {};
+    click.hwnd = frame->m_hWnd;
+    click.message = WM_LBUTTONDOWN;
+    POINT at = {20, 20};
+    ::ClientToScreen(frame->m_hWnd, &at);
+    click.pt = at;
+    EXPECT_TRUE(frame->PreTranslateMessage(&click));
+    EXPECT_FALSE(frame->m_bHelpMode);
+    ASSERT_EQ(frame->helps.size(), 1u);
+    EXPECT_EQ(frame->helps[0], std::make_pair(DWORD_PTR(0x10000 + 1234), UINT(HELP_CONTEXT)));
+    // Escape leaves the mode without asking.
+    frame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+    MSG escape = {};
+    escape.hwnd = frame->m_hWnd;
+    escape.message = WM_KEYDOWN;
+    escape.wParam = VK_ESCAPE;
+    EXPECT_TRUE(frame->PreTranslateMessage(&escape));
+    EXPECT_FALSE(frame->m_bHelpMode);
+    EXPECT_EQ(frame->helps.size(), 1u);
     frame->DestroyWindow();
 }
 
