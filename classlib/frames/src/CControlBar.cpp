@@ -72,11 +72,6 @@ CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 
 void CControlBar::OnUpdateCmdUI(CFrameWnd*, BOOL) { }
 
-BOOL CControlBar::PreTranslateMessage(MSG* pMsg)
-{
-    return CWnd::PreTranslateMessage(pMsg);
-}
-
 LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

@@ -6,6 +6,7 @@
 #include <classlib/ResourceChain.h>
 
 #include "FrameStrings.h"
+#include "Positions.h"
 
 #include <algorithm>
 #include <string>
@@ -15,23 +16,6 @@ IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
 
 namespace {
-
-// Positions over a vector: index + 1 of the next element.
-POSITION PositionOf(size_t index)
-{
-    return reinterpret_cast<POSITION>(static_cast<INT_PTR>(index + 1));
-}
-
-template<class T> T* NextOf(const std::vector<T*>& list, POSITION& rPos)
-{
-    const auto index = static_cast<size_t>(reinterpret_cast<INT_PTR>(rPos)) - 1;
-    if (!rPos || index >= list.size()) {
-        rPos = nullptr;
-        return nullptr;
-    }
-    rPos = index + 1 < list.size() ? PositionOf(index + 1) : nullptr;
-    return list[index];
-}
 
 bool SamePath(LPCSTR a, LPCSTR b)
 {
@@ -201,12 +185,12 @@ void CMultiDocTemplate::LoadTemplate()
 
 POSITION CMultiDocTemplate::GetFirstDocPosition() const
 {
-    return m_docList.empty() ? nullptr : PositionOf(0);
+    return classlib::FirstPosition(m_docList.size());
 }
 
 CDocument* CMultiDocTemplate::GetNextDoc(POSITION& rPos) const
 {
-    return NextOf(m_docList, rPos);
+    return classlib::NextAt(m_docList, rPos);
 }
 
 void CMultiDocTemplate::AddDocument(CDocument* pDoc)
@@ -280,7 +264,7 @@ CSingleDocTemplate::~CSingleDocTemplate()
 
 POSITION CSingleDocTemplate::GetFirstDocPosition() const
 {
-    return m_pOnlyDoc ? PositionOf(0) : nullptr;
+    return classlib::FirstPosition(m_pOnlyDoc ? 1 : 0);
 }
 
 CDocument* CSingleDocTemplate::GetNextDoc(POSITION& rPos) const

@@ -6,6 +6,7 @@
 #include <classlib/MessageBox.h>
 
 #include "FrameStrings.h"
+#include "Positions.h"
 
 #include <algorithm>
 
@@ -50,19 +51,12 @@ void CDocument::SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU)
 
 POSITION CDocument::GetFirstViewPosition() const
 {
-    // A position is the index + 1 of the next view.
-    return m_viewList.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<INT_PTR>(1));
+    return classlib::FirstPosition(m_viewList.size());
 }
 
 CView* CDocument::GetNextView(POSITION& rPosition) const
 {
-    const auto index = static_cast<size_t>(reinterpret_cast<INT_PTR>(rPosition)) - 1;
-    if (!rPosition || index >= m_viewList.size()) {
-        rPosition = nullptr;
-        return nullptr;
-    }
-    rPosition = index + 1 < m_viewList.size() ? reinterpret_cast<POSITION>(static_cast<INT_PTR>(index + 2)) : nullptr;
-    return m_viewList[index];
+    return classlib::NextAt(m_viewList, rPosition);
 }
 
 void CDocument::AddView(CView* pView)

@@ -42,7 +42,6 @@ ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
 ON_MESSAGE(WM_MENUSELECT, OnMenuSelect)
-ON_MESSAGE(WM_ENTERIDLE, OnEnterIdle)
 ON_MESSAGE(WM_DDE_INITIATE, OnDdeInitiate)
 ON_MESSAGE(WM_DDE_EXECUTE, OnDdeExecute)
 ON_MESSAGE(WM_DDE_TERMINATE, OnDdeTerminate)
@@ -79,7 +78,6 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs)
     if (cs.style & FWS_ADDTOTITLE)
         m_bAddToTitle = TRUE;
     cs.style &= ~static_cast<LONG>(FWS_ADDTOTITLE | FWS_PREFIXTITLE);
-    cs.dwExStyle |= WS_EX_CLIENTEDGE * 0;
     return TRUE;
 }
 
@@ -154,7 +152,7 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
     auto* view = dynamic_cast<CWnd*>(pContext->m_pNewViewClass->CreateObject());
     if (!view)
         return nullptr;
-    if (!view->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER * 0, 0, 0, 0, 0, m_hWnd,
+    if (!view->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_hWnd,
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), pContext)) {
         // A view deletes itself with its window; one that never got a window is ours to delete.
         if (!view->m_hWnd)
@@ -384,11 +382,6 @@ LRESULT CFrameWnd::OnMenuSelect(WPARAM wParam, LPARAM lParam)
         m_nIDTracking = item;
     }
     SetMessageText(m_nIDTracking ? m_nIDTracking : AFX_IDS_IDLEMESSAGE);
-    return 0;
-}
-
-LRESULT CFrameWnd::OnEnterIdle(WPARAM, LPARAM)
-{
     return 0;
 }
 

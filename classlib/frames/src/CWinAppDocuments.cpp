@@ -10,6 +10,7 @@
 #include <commdlg.h>
 
 #include "FrameStrings.h"
+#include "Positions.h"
 
 #include <algorithm>
 #include <string>
@@ -20,11 +21,6 @@ ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
 
 namespace {
-
-POSITION PositionOf(size_t index)
-{
-    return reinterpret_cast<POSITION>(static_cast<INT_PTR>(index + 1));
-}
 
 constexpr const char* kRecentSection = "Recent File List";
 
@@ -101,18 +97,12 @@ void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
 
 POSITION CWinApp::GetFirstDocTemplatePosition() const
 {
-    return m_templates.empty() ? nullptr : PositionOf(0);
+    return classlib::FirstPosition(m_templates.size());
 }
 
 CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const
 {
-    const auto index = static_cast<size_t>(reinterpret_cast<INT_PTR>(pos)) - 1;
-    if (!pos || index >= m_templates.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = index + 1 < m_templates.size() ? PositionOf(index + 1) : nullptr;
-    return m_templates[index];
+    return classlib::NextAt(m_templates, pos);
 }
 
 CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName)

@@ -34,9 +34,7 @@ public:
     BOOL IsHorizontal() const;
     BOOL IsVisible() const { return IsWindowVisible(); }
     CFrameWnd* GetDockingFrame() const;
-    int GetCount() const { return 0; }
 
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     DWORD m_dwStyle = 0;

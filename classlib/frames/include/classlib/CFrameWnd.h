@@ -104,7 +104,6 @@ public:
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
     LRESULT OnMenuSelect(WPARAM wParam, LPARAM lParam);
-    LRESULT OnEnterIdle(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolTipText(WPARAM wParam, LPARAM lParam);
     LRESULT OnDdeInitiate(WPARAM wParam, LPARAM lParam);
     LRESULT OnDdeExecute(WPARAM wParam, LPARAM lParam);
