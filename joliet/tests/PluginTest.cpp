@@ -584,7 +584,8 @@ TEST(Import, DamagedImagesAreRefusedWithTheSettingsUntouched)
 {
     testkit::TempDir dir;
     const std::string tree = dir.File("tree");
-    ASSERT_EQ(RunJudge("mkdir -p " + Quote(HostPath(tree)) + "/a/b && echo x > " + Quote(HostPath(tree)) + "/a/b/x.txt")
+    ASSERT_EQ(RunJudge("mkdir -p " + Quote(HostPath(tree)) + "/a/b && echo x > " + Quote(HostPath(tree))
+                  + "/a/b/x.txt && echo t > " + Quote(HostPath(tree)) + "/top.txt")
                   .exitCode,
         0);
     const std::string good = dir.File("good.iso");
@@ -606,6 +607,9 @@ if kind == 'overlong':
     data[root + 34] = 40   # the ".." record's identifier runs past its record
     data[root + 34 + 32] = 200
 if kind == 'truncated': data = data[:20 * 2048]
+if kind == 'unrounded':  # the root's "." gives its length unrounded, as some writers do
+    root = struct.unpack('<I', data[svd + 158:svd + 162])[0] * bs
+    data[root + 10:root + 18] = struct.pack('<I', 300) + struct.pack('>I', 300)
 open(sys.argv[2], 'wb').write(data)
 )PY";
     for (const char* kind : {"nojoliet", "blocksize0", "parentloop", "overlong", "truncated"}) {
@@ -626,6 +630,18 @@ open(sys.argv[2], 'wb').write(data)
             EXPECT_FALSE(l.fs->IsFSysImported());
         }
     }
+    // A directory length that is not a whole sector still covers its last sector.
+    const std::string unrounded = dir.File("unrounded.iso");
+    ASSERT_EQ(RunJudge("/usr/bin/python3 -c " + Quote(patch) + " " + Quote(HostPath(good)) + " "
+                  + Quote(HostPath(unrounded)) + " unrounded")
+                  .exitCode,
+        0);
+    Layout l;
+    ImageDevice device;
+    ASSERT_TRUE(device.Open(unrounded));
+    ASSERT_EQ(l.fs->ImportFileSystem(nullptr, 0, &device), ISO_OK);
+    EXPECT_NE(LayoutListing(*l.db).find("/top.txt "), std::string::npos) << LayoutListing(*l.db);
+    EXPECT_NE(LayoutListing(*l.db).find("/a/b/x.txt "), std::string::npos);
 }
 
 TEST(Import, OwnSessionRoundTripsAndAQuitMessageStopsIt)
