@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 using fixtures::Noise;
 using fixtures::Pcm;
@@ -136,4 +137,119 @@ TEST(EffectPreview, RefusedBuffersAreNotCountedAndStopDrainsAtOnce)
         EXPECT_EQ(log.queued, CEffectPreview::kQueued) << "Stop queued more";
     }
     EXPECT_EQ(ReadSound(*sequence), original);
+}
+
+namespace {
+
+// Hands the player's returns to a preview and keeps what the recorder returns, in order.
+struct Loopback {
+    CEffectPreview* preview = nullptr;
+    std::vector<WAVEHDR*> recorded;
+    HWND window = nullptr;
+
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<Loopback*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (self && message == MM_WOM_DONE && self->preview) {
+            self->preview->OnWomDone(reinterpret_cast<WAVEHDR*>(lParam));
+            return 0;
+        }
+        if (self && message == MM_WIM_DATA) {
+            self->recorded.push_back(reinterpret_cast<WAVEHDR*>(lParam));
+            return 0;
+        }
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    Loopback()
+    {
+        WNDCLASSA c {};
+        c.lpfnWndProc = Procedure;
+        c.lpszClassName = "EffectPreviewLoopback";
+        c.hInstance = GetModuleHandleA(nullptr);
+        RegisterClassA(&c);
+        window = CreateWindowExA(0, c.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, c.hInstance, nullptr);
+        SetWindowLongPtrA(window, GWLP_USERDATA, LONG_PTR(this));
+    }
+    ~Loopback() { DestroyWindow(window); }
+    void PumpFor(DWORD ms, const std::function<bool()>& done = {})
+    {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < ms && !(done && done())) {
+            MSG m;
+            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&m);
+            if (preview)
+                preview->TopUp();
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+    }
+};
+
+} // namespace
+
+TEST(EffectPreview, IsHeardThroughTheRealPlayerAsTheProcessedRange)
+{
+    SequenceBench bench;
+    constexpr unsigned frame = 4, rate = 44100;
+    const std::string original = Noise(3 * rate * frame, 31);
+    auto sequence = bench.Open(bench.dir.Write("h.wav", Pcm(2, rate, 16, original)), kBlock, 2, false);
+    ASSERT_TRUE(sequence);
+    CFxAmplify amplify;
+    amplify.GetSettings().left = 50;
+    amplify.GetSettings().right = 150;
+    const EffectRange range {rate / 2, rate / 2 + 2 * rate};
+    const SampleFormat format {rate, 2, 2};
+    AmplifyProcessor alone;
+    alone.settings = amplify.GetSettings();
+    const fx::Bytes processed
+        = fx::RunInBlocks(alone, fx::Bytes(original.begin(), original.end()), format, kBlock, range.start, range.end);
+    const std::string expected(
+        processed.begin() + ptrdiff_t(range.start * frame), processed.begin() + ptrdiff_t(range.end * frame));
+
+    Loopback loop;
+    CWaveInDevice recorder(rate * frame / 10, loop.window);
+    WAVEFORMATEX wave = DeviceFormat(*sequence->m_pFormat);
+    ASSERT_TRUE(recorder.Open(&wave)) << "no recorder: the private sound server is missing";
+    std::vector<std::unique_ptr<CDataBlock>> blocks;
+    std::vector<TransportChain> chains(40);
+    for (unsigned i = 0; i < chains.size(); ++i) {
+        blocks.push_back(std::make_unique<CDataBlock>(i, CBlockFormat(rate, 2, 2), rate * frame / 10, nullptr));
+        chains[i] = TransportChain {nullptr, blocks.back().get(), i, 1, 0, 0, 0};
+        ASSERT_TRUE(recorder.AddBuffer(blocks.back().get(), &chains[i]));
+    }
+    ASSERT_TRUE(recorder.Start());
+    // The server hands the recorder its first buffer late: what plays before that may be lost.
+    loop.PumpFor(5000, [&] { return !loop.recorded.empty(); });
+    ASSERT_FALSE(loop.recorded.empty()) << "the recorder hears nothing";
+
+    CEffectPreview preview;
+    loop.preview = &preview;
+    ASSERT_EQ(preview.Start(loop.window, *sequence, &amplify.Processor(), range), PreviewResult::Started);
+    loop.PumpFor(10000, [&] { return !preview.IsActive(); });
+    EXPECT_FALSE(preview.IsActive()) << "the preview did not end";
+    loop.PumpFor(400);
+    recorder.Reset();
+    loop.PumpFor(3000, [&] { return loop.recorded.size() >= chains.size(); });
+    std::string heard;
+    for (WAVEHDR* header : loop.recorded) {
+        heard.append(header->lpData, header->dwBytesRecorded);
+        recorder.ReleaseBuffer(header);
+    }
+    recorder.Close();
+    loop.preview = nullptr;
+
+    // What sounded is the processed range: every stretch of it lies in the processed bytes, and
+    // about as much of it as the range holds (the server may miss a little at either end).
+    std::string sounding;
+    for (size_t at = 0; at + frame <= heard.size(); at += frame)
+        if (heard.compare(at, frame, std::string(frame, '\0')) != 0)
+            sounding.append(heard, at, frame);
+    EXPECT_GE(sounding.size() + (1024 + 512) * frame, expected.size());
+    EXPECT_LE(sounding.size(), expected.size() + 1024 * frame);
+    ASSERT_GE(sounding.size(), 64u * frame);
+    for (size_t piece : {sounding.size() / 4, sounding.size() / 2, 3 * sounding.size() / 4}) {
+        const std::string bytes = sounding.substr(piece / frame * frame, 16 * frame);
+        EXPECT_NE(expected.find(bytes), std::string::npos) << "heard sound that is not the processed range";
+        EXPECT_EQ(original.find(bytes), std::string::npos) << "heard the sound unprocessed";
+    }
 }
