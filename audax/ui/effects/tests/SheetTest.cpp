@@ -488,3 +488,44 @@ TEST(EffectSheet, EveryCommandShowsItsPageAndOkRunsWhatThePageLeft)
         EXPECT_EQ(fx::SampleAt(a, f, frame, 1), std::clamp(fx::SampleAt(b, f, frame, 1) * 2, -32768, 32767)) << frame;
     }
 }
+
+namespace {
+
+HWND closingSheet = nullptr;
+CFxSheet* closingObject = nullptr;
+bool closePosted = false;
+
+void CALLBACK CloseWhilePreviewing(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (closingObject && closingObject->IsPreviewing() && !closePosted) {
+        ::PostMessageA(closingSheet, WM_CLOSE, 0, 0);
+        closePosted = true;
+    }
+}
+
+} // namespace
+
+TEST(EffectSheet, ClosingTheSheetStopsItsPreviewFirst)
+{
+    SequenceBench bench;
+    auto sequence = bench.Open(bench.dir.Write("c.wav", Pcm(2, 22050, 16, Noise(4 * 22050 * 6, 13))), kBlock, 2, true);
+    ASSERT_TRUE(sequence);
+    CFxEcho echo;
+    CFxEchoGenPage page(echo.GetSettings());
+    HeldPlayer::Log log;
+    FxSheetSource source;
+    source.sequence = sequence.get();
+    source.devices = Held(log);
+    ShownSheet shown(page, source, &echo.Processor());
+    closingSheet = shown.sheet.m_hWnd;
+    closingObject = &shown.sheet;
+    closePosted = false;
+    UINT_PTR timer = SetTimer(nullptr, 0, 30, CloseWhilePreviewing);
+    ::PostMessageA(closingSheet, WM_COMMAND, MAKEWPARAM(IDC_FX_PREVIEW, BN_CLICKED), 0);
+    // The buffers never come back by themselves: only the close can end this preview.
+    EXPECT_TRUE(testkit::WaitFor([&] { return closePosted && !shown.sheet.IsPreviewing(); }, testkit::Millis(20000)));
+    KillTimer(nullptr, timer);
+    closingObject = nullptr;
+    EXPECT_FALSE(log.open) << "the player was left open";
+    EXPECT_TRUE(log.pending.empty());
+}
