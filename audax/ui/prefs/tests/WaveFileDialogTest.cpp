@@ -116,9 +116,14 @@ TEST(WaveFileDialog, PanelShowsTheSelectedFileAndPreviewPlaysIt)
             EXPECT_TRUE(WaitForText(panel, IDC_FD_DURATION, "Duration: .50 sec"));
             EXPECT_EQ(testkit::ControlText(panel, IDC_FD_RATE), "Sampling Rate: 8,000 Hz");
             EXPECT_EQ(testkit::ControlText(panel, IDC_FD_CHANNELS), "Channels: Mono");
+            const DWORD started = GetTickCount();
             testkit::ClickButton(panel, IDC_FD_PREVIEW);
             EXPECT_TRUE(WaitForText(panel, IDC_FD_PREVIEW, "Stop"));
+            EXPECT_TRUE(testkit::WaitFor([&] { return f.transport.GetBuffersOut() > 0; }));
+            EXPECT_EQ(f.transport.GetBuffersOut(), 1u) << "a file of one block plays with one buffer";
             EXPECT_TRUE(testkit::WaitFor([&] { return dialog.GetPreview().IsIdle(); }));
+            // The device plays in real time: half a second of sound takes about that long.
+            EXPECT_GE(GetTickCount() - started, 400u);
             EXPECT_EQ(testkit::ControlText(panel, IDC_FD_PREVIEW), "Preview");
 
             // The long one plays through the device; Stop winds it down.
@@ -147,6 +152,18 @@ TEST(WaveFileDialog, PanelShowsTheSelectedFileAndPreviewPlaysIt)
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(f.transport.GetState(), TransportState::Idle);
     EXPECT_TRUE(dialog.GetPreview().IsIdle());
+    // The device is free for the next playback.
+    const HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    {
+        CWavePreview again(f.transport, f.settings);
+        again.Attach(window, nullptr, false);
+        again.OnPreview((f.dir.Path() + "\\song.wav").c_str());
+        EXPECT_TRUE(again.IsPlaying());
+        again.WindDown();
+        EXPECT_TRUE(again.IsIdle());
+    }
+    DestroyWindow(window);
+    EXPECT_EQ(f.transport.GetState(), TransportState::Idle);
     // The files are not held: they can be written again.
     const HANDLE file
         = CreateFileA((f.dir.Path() + "\\notes.wav").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
