@@ -252,3 +252,55 @@ TEST(PreferencePages, FolderTreeOpensAtTheWorkingDirectoryMatchedExactly)
 }
 
 } // namespace
+
+namespace {
+
+HTREEITEM ChildNamed(HWND tree, HTREEITEM parent, const std::string& name)
+{
+    for (auto child = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, LPARAM(parent)));
+         child; child = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, LPARAM(child)))) {
+        char text[260] = {};
+        TVITEMA tv {};
+        tv.mask = TVIF_TEXT | TVIF_HANDLE;
+        tv.hItem = child;
+        tv.pszText = text;
+        tv.cchTextMax = sizeof text;
+        SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+        if (name == text)
+            return child;
+    }
+    return nullptr;
+}
+
+TEST(PreferencePages, FoldersAreReadWhenTheUserExpandsThemAndForgottenWhenCollapsed)
+{
+    testkit::TempDir dir;
+    std::filesystem::create_directories(dir.Path() + "\\Alpha\\beta");
+    Sheet sheet;
+    sheet.settings.m_strWorkingDirectory = (dir.Path() + "\\").c_str();
+    sheet.Run([&](HWND box) {
+        const HWND page = ShowTab(box, 1, IDC_DIR_COLLAPSE_ALL);
+        ASSERT_NE(page, nullptr);
+        const HWND tree = GetDlgItem(page, IDC_DIR_TREE);
+        const auto folder = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        const HTREEITEM alpha = ChildNamed(tree, folder, "Alpha");
+        ASSERT_NE(alpha, nullptr);
+        // Shown with an expand button, but not read yet.
+        EXPECT_EQ(ChildNamed(tree, alpha, "beta"), nullptr);
+        SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(alpha));
+        SendMessageA(tree, WM_KEYDOWN, VK_RIGHT, 0);
+        EXPECT_TRUE(
+            testkit::WaitFor([&] { return ChildNamed(tree, alpha, "beta") != nullptr; }, testkit::Millis(5000)));
+        SendMessageA(tree, WM_KEYDOWN, VK_LEFT, 0);
+        EXPECT_TRUE(
+            testkit::WaitFor([&] { return ChildNamed(tree, alpha, "beta") == nullptr; }, testkit::Millis(5000)));
+        // Read anew at the next expansion.
+        SendMessageA(tree, WM_KEYDOWN, VK_RIGHT, 0);
+        EXPECT_TRUE(
+            testkit::WaitFor([&] { return ChildNamed(tree, alpha, "beta") != nullptr; }, testkit::Millis(5000)));
+        testkit::ClickButton(box, IDOK);
+    });
+    EXPECT_STREQ(sheet.settings.m_strWorkingDirectory, (dir.Path() + "\\Alpha\\").c_str());
+}
+
+} // namespace
