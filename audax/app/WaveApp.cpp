@@ -1,0 +1,134 @@
+#include "app/WaveApp.h"
+
+#include "app/MainFrame.h"
+#include "res/AudaxIds.h"
+#include "views/WaveChildFrame.h"
+#include "views/WaveView.h"
+
+#include <classlib/CDialog.h>
+#include <classlib/CDocTemplate.h>
+#include <classlib/CFileDialog.h>
+
+#include <cstring>
+#include <string>
+
+BEGIN_MESSAGE_MAP(CWAVEApp, CWinApp)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+ON_COMMAND(ID_FILE_NEW, OnFileNew)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
+ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 3, OnOpenRecentFile)
+ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
+END_MESSAGE_MAP()
+
+namespace {
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+// The command line as one path: one pair of enclosing quotes is dropped.
+std::string CommandLinePath(const char* line)
+{
+    std::string path = line ? line : "";
+    while (!path.empty() && (path.back() == ' ' || path.back() == '\t'))
+        path.pop_back();
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
+        path = path.substr(1, path.size() - 2);
+    return path;
+}
+} // namespace
+
+CWAVEApp::CWAVEApp() = default;
+
+CMainFrame* CWAVEApp::MainFrame() const
+{
+    return dynamic_cast<CMainFrame*>(m_pMainWnd);
+}
+
+IOperationProgress& CWAVEApp::GetProgress()
+{
+    if (CMainFrame* frame = MainFrame())
+        return *frame;
+    return m_quiet;
+}
+
+bool CWAVEApp::IsBusy() const
+{
+    CMainFrame* frame = MainFrame();
+    return frame && frame->InProgress();
+}
+
+BOOL CWAVEApp::InitInstance()
+{
+    const std::string line = m_lpCmdLine ? m_lpCmdLine : "";
+    if (line.find(static_cast<LPCSTR>(LoadText(IDS_REGSERVER))) != std::string::npos) {
+        m_settings.m_bSaveOnExit = FALSE;
+        return FALSE;
+    }
+    if (line.find(static_cast<LPCSTR>(LoadText(IDS_UNREGSERVER))) != std::string::npos) {
+        m_settings.Unregister();
+        return FALSE;
+    }
+    Enable3dControls();
+    SetRegistryKey(LoadText(IDS_REGISTRY_KEY));
+    LoadStdProfileSettings(4);
+    m_settings.Load();
+    AddDocTemplate(new CMultiDocTemplate(
+        IDR_WAVETYPE, RUNTIME_CLASS(CWAVEDoc), RUNTIME_CLASS(CWAVEMDIChildWnd), RUNTIME_CLASS(CWAVEView)));
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+        delete frame;
+        return FALSE;
+    }
+    m_pMainWnd = frame;
+    EnableShellOpen();
+    RegisterShellFileTypes();
+    const std::string path = CommandLinePath(m_lpCmdLine);
+    if (!path.empty())
+        OpenDocumentFile(path.c_str());
+    frame->DragAcceptFiles();
+    m_cfSamples = ::RegisterClipboardFormatA(LoadText(IDS_CF_SAMPLES));
+    m_cfWaveBlocks = ::RegisterClipboardFormatA(LoadText(IDS_CF_WAVEBLOCKS));
+    m_settings.CleanTempFiles();
+    frame->ShowWindow(m_nCmdShow);
+    frame->LayOutDocumentWindows();
+    frame->UpdateWindow();
+    return TRUE;
+}
+
+int CWAVEApp::ExitInstance()
+{
+    m_settings.Save();
+    return CWinApp::ExitInstance();
+}
+
+void CWAVEApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
+{
+    if (nCmd == HELP_INDEX) {
+        CWinApp::WinHelp(0, HELP_FINDER);
+        return;
+    }
+    CWinApp::WinHelp(dwData, nCmd);
+}
+
+void CWAVEApp::OnAppAbout()
+{
+    CDialog about(IDD_ABOUTBOX, m_pMainWnd);
+    about.DoModal();
+}
+
+void CWAVEApp::OnFileOpen()
+{
+    CFileDialog dialog(
+        TRUE, "wav", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, LoadText(IDS_FILE_FILTER), m_pMainWnd);
+    if (dialog.DoModal() != IDOK) {
+        ::CommDlgExtendedError();
+        return;
+    }
+    OpenDocumentFile(dialog.GetPathName());
+}
+
+CWAVEApp theApp;

@@ -1,0 +1,241 @@
+// The editor program from outside: it opens a sound into a window with its bars and panes, draws the
+// waveform, selects with the mouse, and saves under a new name a file whose samples sox reads back
+// unchanged; its registration switches leave the registry as they should.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shlwapi.h>
+
+#include <gtest/gtest.h>
+#include <testkit/HostPath.h>
+#include <testkit/Judge.h>
+#include <testkit/TempDir.h>
+#include <testkit/WindowDriver.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kSettingsKey = "Software\\Veltrix\\Sonara";
+constexpr int kSaveAs = 57604;
+constexpr int kViewId = 59648;
+constexpr int kStatusBarId = 59393;
+
+std::string EditorPath()
+{
+    return testkit::BinFolder() + "\\audax.exe";
+}
+
+RECT ChildRect(HWND parent, HWND child)
+{
+    RECT r = {};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void DeleteTree(HKEY root, const char* path)
+{
+    SHDeleteKeyA(root, path);
+}
+
+bool KeyExists(HKEY root, const std::string& path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+void SetDword(const std::string& path, const char* name, DWORD value)
+{
+    HKEY key = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+}
+
+// Small blocks keep the fixtures small and still span several blocks.
+void UseSmallBlocks()
+{
+    SetDword(std::string(kSettingsKey) + "\\Performance", "BlockSize", 32768);
+    HKEY key = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kSettingsKey) + "\\Settings").c_str(), 0, nullptr, 0,
+        KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    RegSetValueExA(key, "Default Dialog", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+    RegCloseKey(key);
+}
+
+int Judge(const std::string& command)
+{
+    const testkit::JudgeResult result = testkit::RunJudge(command);
+    EXPECT_EQ(result.exitCode, 0) << command << "\n" << result.output;
+    return result.exitCode;
+}
+
+// The samples of a WAVE file as sox decodes them, into a raw file beside it.
+std::string RawOf(const std::string& wave)
+{
+    const std::string raw = wave + ".raw";
+    Judge("sox " + testkit::Quote(testkit::HostPath(wave)) + " -t raw " + testkit::Quote(testkit::HostPath(raw)));
+    return raw;
+}
+
+// Types a name into the Save As dialog of the process and presses OK.
+bool AnswerSaveAs(DWORD processId, const std::string& path)
+{
+    const HWND box = testkit::FindTopWindow(processId, "Save As");
+    if (!box)
+        return false;
+    HWND name = testkit::FindControl(box, 1148);
+    if (!name)
+        name = testkit::FindControl(box, 1152);
+    if (!name)
+        return false;
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+    return testkit::WaitFor([&] { return !IsWindow(box); });
+}
+
+// The text of a status-bar pane of another process: the pointer a status bar writes through must lie
+// in that process.
+std::string PaneText(HWND bar, int index)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(bar, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process)
+        return "(no process)";
+    void* remote = VirtualAllocEx(process, nullptr, 256, MEM_COMMIT, PAGE_READWRITE);
+    char text[256] = {};
+    DWORD_PTR answer = 0;
+    if (remote
+        && SendMessageTimeoutA(
+            bar, SB_GETTEXTA, index, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000, &answer))
+        ReadProcessMemory(process, remote, text, sizeof text - 1, nullptr);
+    if (remote)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return text;
+}
+
+class Editor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DeleteTree(HKEY_CURRENT_USER, kSettingsKey);
+        DeleteTree(HKEY_CURRENT_USER, "Software\\Veltrix\\Veltrix Sonara");
+        UseSmallBlocks();
+    }
+    void TearDown() override
+    {
+        DeleteTree(HKEY_CURRENT_USER, kSettingsKey);
+        DeleteTree(HKEY_CURRENT_USER, "Software\\Veltrix\\Veltrix Sonara");
+    }
+};
+
+TEST_F(Editor, OpensDrawsSelectsAndSavesAsAFileSoxReadsBack)
+{
+    testkit::TempDir dir;
+    const std::string song = dir.File("song.wav");
+    Judge("sox -n -r 44100 -c 2 -b 16 " + testkit::Quote(testkit::HostPath(song)) + " synth 1 square 441 vol 0.5");
+    testkit::Process editor("\"" + EditorPath() + "\" " + song);
+    ASSERT_TRUE(editor.Started());
+    const HWND main = testkit::FindTopWindow(editor.Id(), "Sonara");
+    ASSERT_NE(main, nullptr);
+    HWND child = nullptr;
+    ASSERT_TRUE(testkit::WaitFor([&] { return (child = testkit::FindControlByText(main, "song.wav")) != nullptr; }));
+    const HWND view = testkit::FindControl(child, kViewId);
+    const HWND childStatus = testkit::FindControl(child, kStatusBarId);
+    const HWND overview = testkit::FindControlByText(child, "overview");
+    ASSERT_TRUE(view && childStatus && overview);
+
+    // Inside the document window: the pane bar on top, the status bar at the bottom, the view between.
+    RECT client = {};
+    GetClientRect(child, &client);
+    const RECT status = ChildRect(child, childStatus), wave = ChildRect(child, view);
+    const RECT paneBar = ChildRect(child, GetParent(overview));
+    EXPECT_EQ(status.bottom, client.bottom);
+    EXPECT_EQ(paneBar.top, 0);
+    EXPECT_EQ(wave.top, paneBar.bottom);
+    EXPECT_EQ(wave.bottom, status.top);
+
+    // The main frame's panes show the sound's format.
+    const HWND mainStatus = GetDlgItem(main, kStatusBarId);
+    ASSERT_NE(mainStatus, nullptr);
+    auto paneText = [&](int index) { return PaneText(mainStatus, index); };
+    EXPECT_TRUE(testkit::WaitFor([&] { return paneText(1) == "44100 Hz"; })) << paneText(1);
+    EXPECT_EQ(paneText(3), "STEREO");
+
+    // A drag selects; the document window's Size pane says how much.
+    RECT viewClient = {};
+    GetClientRect(view, &viewClient);
+    ASSERT_TRUE(testkit::Drag(view, {40, viewClient.bottom / 2}, {240, viewClient.bottom / 2}));
+    auto childPane = [&](int index) { return PaneText(childStatus, index); };
+    EXPECT_TRUE(testkit::WaitFor([&] { return childPane(1).find("Size") == 0 && childPane(1) != "Size   0.00s"; }))
+        << childPane(1);
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    testkit::Screenshot(testkit::TestFolder() + "\\audax_editor.png");
+
+    // Save As under a new name: the same samples, a RIFF size of the file's length - 8, and the
+    // window takes the new name.
+    const std::string copy = dir.File("copy.wav");
+    ASSERT_TRUE(testkit::PostCommand(main, kSaveAs));
+    ASSERT_TRUE(AnswerSaveAs(editor.Id(), copy));
+    ASSERT_TRUE(testkit::WaitFor([&] { return testkit::FindControlByText(main, "copy.wav") != nullptr; }));
+    Judge(
+        "cmp " + testkit::Quote(testkit::HostPath(RawOf(song))) + " " + testkit::Quote(testkit::HostPath(RawOf(copy))));
+    const std::string bytes = testkit::ReadFile(copy);
+    ASSERT_GE(bytes.size(), 12u);
+    uint32_t riff = 0;
+    memcpy(&riff, bytes.data() + 4, 4);
+    EXPECT_EQ(riff, bytes.size() - 8);
+
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(editor.WaitForExit().has_value());
+}
+
+TEST_F(Editor, RegistrationSwitches)
+{
+    DeleteTree(HKEY_CURRENT_USER, kSettingsKey);
+    {
+        testkit::Process reg("\"" + EditorPath() + "\" /REGSERVER");
+        ASSERT_TRUE(reg.Started());
+        ASSERT_TRUE(reg.WaitForExit().has_value());
+    }
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettingsKey)) << "/REGSERVER writes nothing, not even the settings";
+
+    // Another program's ".wav" survives a start and "/UNREGSERVER".
+    HKEY wav = nullptr;
+    RegCreateKeyExA(HKEY_CLASSES_ROOT, ".wav", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &wav, nullptr);
+    char previous[128] = {};
+    LONG size = sizeof previous;
+    RegQueryValueA(HKEY_CLASSES_ROOT, ".wav", previous, &size);
+    RegSetValueA(HKEY_CLASSES_ROOT, ".wav", REG_SZ, "OtherPlayer.Sound", 0);
+    {
+        testkit::Process editor("\"" + EditorPath() + "\"");
+        ASSERT_TRUE(editor.Started());
+        const HWND main = testkit::FindTopWindow(editor.Id(), "Sonara");
+        ASSERT_NE(main, nullptr);
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(editor.WaitForExit().has_value());
+    }
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, std::string(kSettingsKey) + "\\Performance")) << "a normal run saves";
+    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, "audax.Document"));
+    {
+        testkit::Process unreg("\"" + EditorPath() + "\" /UNREGSERVER");
+        ASSERT_TRUE(unreg.Started());
+        ASSERT_TRUE(unreg.WaitForExit().has_value());
+    }
+    char now[128] = {};
+    size = sizeof now;
+    RegQueryValueA(HKEY_CLASSES_ROOT, ".wav", now, &size);
+    EXPECT_STREQ(now, "OtherPlayer.Sound");
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, "audax.Document"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettingsKey));
+    RegSetValueA(HKEY_CLASSES_ROOT, ".wav", REG_SZ, previous, 0);
+    RegCloseKey(wav);
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// What a WAVE document needs of the program and of the view that shows it. The application and the
+// waveform view implement these; the document finds them at run time, so it never includes a
+// window class of theirs.
+#include "sound/AppSettings.h"
+#include "sound/OperationProgress.h"
+
+class CWnd;
+
+class IWaveDocHost {
+public:
+    virtual ~IWaveDocHost() = default;
+    virtual CAppSettings& GetSettings() = 0;
+    // The main frame's progress bar, Stop button and pump.
+    virtual IOperationProgress& GetProgress() = 0;
+    // A long operation runs: commands that change, save or close a document are refused meanwhile.
+    virtual bool IsBusy() const = 0;
+};
+
+// The application object's host, or null when the program has none.
+IWaveDocHost* GetDocHost();
+
+class IWaveDocView {
+public:
+    virtual ~IWaveDocView() = default;
+    // Stops the waveform worker and waits until it has; returns at once when none runs.
+    virtual void StopWorker() = 0;
+    // After a change: the display is rebuilt (cursor, selection and scroll position kept within the
+    // sound) and a new worker starts when the settings ask for one.
+    virtual void RestartWorker() = 0;
+    // Stops playback or recording of this view and waits until the device is closed.
+    virtual void StopTransport() = 0;
+    virtual bool IsRecording() const = 0;
+};

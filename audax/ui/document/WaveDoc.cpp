@@ -1,0 +1,328 @@
+#include "document/WaveDoc.h"
+
+#include "res/AudaxIds.h"
+#include "sound/FileIdentity.h"
+#include "sound/TempNames.h"
+
+#include <classlib/CCmdUI.h>
+#include <classlib/CFileDialog.h>
+#include <classlib/CView.h>
+#include <classlib/CWinApp.h>
+#include <classlib/MessageBox.h>
+
+#include <cstring>
+
+IMPLEMENT_DYNCREATE(CWAVEDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CWAVEDoc, CDocument)
+ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSaveAs)
+ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+END_MESSAGE_MAP()
+
+namespace {
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+bool FileExists(const CString& path)
+{
+    return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The file starts as a RIFF file of form "WAVE" (whatever its chunks then hold).
+bool HasWaveSignature(LPCSTR path)
+{
+    HANDLE file
+        = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    char head[12] = {};
+    DWORD got = 0;
+    const BOOL read = ::ReadFile(file, head, sizeof head, &got, nullptr);
+    ::CloseHandle(file);
+    return read && got == sizeof head && memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0;
+}
+
+// Brackets a change of the sound: the worker stops before and the display is rebuilt after.
+class CChangeBracket {
+public:
+    explicit CChangeBracket(IWaveDocView* view)
+        : m_view(view)
+    {
+        if (m_view)
+            m_view->StopWorker();
+    }
+    ~CChangeBracket()
+    {
+        if (m_view)
+            m_view->RestartWorker();
+    }
+    CChangeBracket(const CChangeBracket&) = delete;
+    CChangeBracket& operator=(const CChangeBracket&) = delete;
+
+private:
+    IWaveDocView* m_view;
+};
+
+} // namespace
+
+CWAVEDoc::~CWAVEDoc()
+{
+    DeleteSequence();
+}
+
+CAppSettings& CWAVEDoc::Settings() const
+{
+    return GetDocHost()->GetSettings();
+}
+
+IOperationProgress& CWAVEDoc::Progress() const
+{
+    return GetDocHost()->GetProgress();
+}
+
+bool CWAVEDoc::IsLocked() const
+{
+    if (GetDocHost() && GetDocHost()->IsBusy())
+        return true;
+    IWaveDocView* view = GetFirstWaveView();
+    return view && view->IsRecording();
+}
+
+IWaveDocView* CWAVEDoc::GetFirstWaveView() const
+{
+    POSITION pos = GetFirstViewPosition();
+    return pos ? dynamic_cast<IWaveDocView*>(GetNextView(pos)) : nullptr;
+}
+
+CString CWAVEDoc::MakeWorkCopyName(const CString& path) const
+{
+    return ReserveTempName(Settings().GetWorkingDirectory(), path, LoadText(IDS_WORK_EXTENSION));
+}
+
+void CWAVEDoc::OpenWorkCopy(const CString& path)
+{
+    if (!Settings().GetEnableWorkCopy() || !m_pSequence->IsEditable())
+        return;
+    // Without a working copy the edits go straight into the user's file, as the setting off does.
+    const CString name = MakeWorkCopyName(path);
+    if (!name.IsEmpty())
+        m_pSequence->OpenAuxFile(name, kWorkCopy, m_pSequence->m_pFormat);
+}
+
+void CWAVEDoc::DeleteSequence()
+{
+    delete m_pSequence;
+    m_pSequence = nullptr;
+}
+
+BOOL CWAVEDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    const CAppSettings& settings = Settings();
+    const CString folder = settings.GetWorkingDirectory();
+    const CString base = LoadText(IDS_UNTITLED);
+    CString name;
+    for (int n = 1;; ++n) {
+        name.Format("%s %d.wav", static_cast<LPCSTR>(base), n);
+        if (!FileExists(folder + name))
+            break;
+    }
+    const CString path = folder + name;
+    m_pSequence = new CAudioSequence(path, settings.GetBlockSize(), int(settings.GetNumberOfBlocks()), settings);
+    m_pSequence->AddTempFile(path);
+    if (!m_pSequence->New()) {
+        settings.RemoveTempFile(path);
+        DeleteSequence();
+        return FALSE;
+    }
+    OpenWorkCopy(name);
+    SetTitle(name);
+    m_bNewDocument = TRUE;
+    return TRUE;
+}
+
+BOOL CWAVEDoc::OnOpenDocument(LPCSTR lpszPathName)
+{
+    if (!CDocument::OnOpenDocument(lpszPathName))
+        return FALSE;
+    const CAppSettings& settings = Settings();
+    m_pSequence
+        = new CAudioSequence(lpszPathName, settings.GetBlockSize(), int(settings.GetNumberOfBlocks()), settings);
+    if (!m_pSequence->Open()) {
+        // A file that is not WAVE at all fails quietly; a WAVE file with an impossible header says so.
+        DeleteSequence();
+        const bool wave = HasWaveSignature(lpszPathName);
+        if (wave)
+            AfxMessageBox(AFX_IDP_FAILED_TO_OPEN_DOC);
+        return FALSE;
+    }
+    OpenWorkCopy(lpszPathName);
+    m_bNewDocument = FALSE;
+    return TRUE;
+}
+
+void CWAVEDoc::ReportFailure(const SoundFailure& failure, BOOL saving)
+{
+    if (failure.IsDiskFull()) {
+        AfxMessageBox(IDP_NO_DISK_SPACE, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CFileException error(failure.Failed() ? failure.cause : CFileException::generic, failure.osError, failure.fileName);
+    ReportSaveLoadException(failure.fileName, &error, saving, saving ? AFX_IDP_FAILED_TO_SAVE_DOC : 0);
+}
+
+void CWAVEDoc::NoteChangeOutcome()
+{
+    if (!m_pSequence)
+        return;
+    SetModifiedFlag(!m_pSequence->EqualsSavedFile());
+}
+
+BOOL CWAVEDoc::SaveInPlace()
+{
+    IWaveDocView* view = GetFirstWaveView();
+    CChangeBracket bracket(view);
+    if (m_pSequence->Save(Progress())) {
+        SetModifiedFlag(FALSE);
+        return TRUE;
+    }
+    ReportFailure(m_pSequence->GetLastFailure(), TRUE);
+    NoteChangeOutcome();
+    return FALSE;
+}
+
+BOOL CWAVEDoc::SaveAsPath(const CString& path)
+{
+    IWaveDocView* view = GetFirstWaveView();
+    // The copy replaces the file object that playback and the worker read.
+    if (view)
+        view->StopTransport();
+    CChangeBracket bracket(view);
+    if (!m_pSequence->SaveAs(path, Progress())) {
+        ReportFailure(m_pSequence->GetLastFailure(), TRUE);
+        NoteChangeOutcome();
+        return FALSE;
+    }
+    if (m_pSequence->m_pWorkCopy || Settings().GetEnableWorkCopy()) {
+        // The old working copy belongs to the old name; the new file holds every change now.
+        m_pSequence->CloseAuxFile(kWorkCopy);
+        m_pSequence->EmptyCache();
+        OpenWorkCopy(path);
+    }
+    SetModifiedFlag(m_pSequence->m_bReadOnly ? FALSE : !m_pSequence->EqualsSavedFile());
+    return TRUE;
+}
+
+BOOL CWAVEDoc::OnSaveDocument(LPCSTR lpszPathName)
+{
+    if (!m_pSequence || IsLocked())
+        return FALSE;
+    if (lpszPathName && *lpszPathName && !IsSameFile(lpszPathName, m_pSequence->GetPath()))
+        return SaveAsPath(lpszPathName);
+    if (m_pSequence->m_bReadOnly)
+        return FALSE;
+    return SaveInPlace();
+}
+
+void CWAVEDoc::OnFileSave()
+{
+    if (!m_pSequence || IsLocked())
+        return;
+    if (m_strPathName.IsEmpty()) {
+        OnFileSaveAs();
+        return;
+    }
+    const CString question = LoadText(IDS_SAVE_CHANGES_TO) + m_strPathName + " ?";
+    if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
+        return;
+    SaveInPlace();
+}
+
+void CWAVEDoc::OnFileSaveAs()
+{
+    if (!m_pSequence || IsLocked())
+        return;
+    const CString filter = LoadText(IDS_FILE_FILTER);
+    CFileDialog dialog(FALSE, "wav", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST, filter,
+        AfxGetApp()->m_pMainWnd);
+    if (dialog.DoModal() != IDOK) {
+        ::CommDlgExtendedError();
+        return;
+    }
+    const CString path = dialog.GetPathName();
+    if (IsSameFile(path, m_pSequence->GetPath())) {
+        if (!m_pSequence->m_bReadOnly)
+            SaveInPlace();
+        return;
+    }
+    if (SaveAsPath(path))
+        SetPathName(path);
+}
+
+void CWAVEDoc::OnEditUndo()
+{
+    if (!m_pSequence || !m_pSequence->m_pUndoFile || IsLocked())
+        return;
+    UndoResult result;
+    {
+        CChangeBracket bracket(GetFirstWaveView());
+        result = m_pSequence->Undo(Progress());
+    }
+    switch (result) {
+    case UndoResult::UndoFileLost:
+        ReportFailure(SoundFailure::Of(CFileException::fileNotFound, ""), FALSE);
+        break;
+    case UndoResult::WriteFailed:
+        ReportFailure(m_pSequence->GetLastFailure(), FALSE);
+        break;
+    default:
+        break;
+    }
+    NoteChangeOutcome();
+}
+
+void CWAVEDoc::OnUpdateFileSave(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bModified && m_pSequence && !m_pSequence->m_bReadOnly && !IsLocked());
+}
+
+void CWAVEDoc::OnUpdateFileSaveAs(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pSequence && !IsLocked());
+}
+
+void CWAVEDoc::OnUpdateEditUndo(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pSequence && m_pSequence->m_pUndoFile && !IsLocked());
+}
+
+BOOL CWAVEDoc::CanCloseFrame(CFrameWnd* pFrame)
+{
+    if (IsLocked())
+        return FALSE;
+    return CDocument::CanCloseFrame(pFrame);
+}
+
+void CWAVEDoc::OnCloseDocument()
+{
+    if (IWaveDocView* view = GetFirstWaveView()) {
+        view->StopTransport();
+        view->StopWorker();
+    }
+    if (m_pSequence) {
+        m_pSequence->CloseAuxFile(kWorkCopy);
+        m_pSequence->Close();
+        DeleteSequence();
+    }
+    CDocument::OnCloseDocument();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The waveform view: one document's sound as one signed byte per pixel column and channel (the
+// display samples), with a cursor, a mouse selection, horizontal scrolling and zoom.
+//
+// The sound is read only when the display samples are computed (creation, scrolling, zooming, a
+// change of the document), never on a mere repaint. Each column shows the first frame it covers.
+// After every change of the sound's length the cursor, the selection and the scroll position are
+// kept within the sound. User-interface thread only.
+#include "document/WaveDoc.h"
+
+#include <classlib/CScrollBar.h>
+#include <classlib/CView.h>
+#include <classlib/Gdi.h>
+
+#include <vector>
+
+class CWAVEMDIChildWnd;
+
+class CWAVEView : public CView, public IWaveDocView {
+    DECLARE_DYNCREATE(CWAVEView)
+public:
+    CWAVEView();
+    ~CWAVEView() override;
+
+    void OnInitialUpdate() override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void OnDraw(CDC* pDC) override;
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+
+    CWAVEDoc* GetDocument() const { return static_cast<CWAVEDoc*>(m_pDocument); }
+    CAudioSequence* GetSequence() const { return GetDocument() ? GetDocument()->GetSequence() : nullptr; }
+    // The frame count N of the sound, read anew at each use; 0 without a sound.
+    UINT FrameCount() const;
+
+    int FrameToX(UINT frame) const;
+    UINT XToFrame(int x) const;
+    BOOL IsFrameVisible(UINT frame) const;
+    void SetupZoom();
+    void ComputeDisplay(BOOL bProgress);
+    void ResetScrollRange();
+    void DrawGrid(CDC* pDC, const RECT* rect) const;
+    // Keeps cursor, selection and scroll position within the sound after its length changed.
+    void ClampToLength();
+    CWAVEMDIChildWnd* GetChildFrame() const;
+    CWnd* GetOverview() const;
+    CWnd* GetRuler() const;
+
+    // IWaveDocView.
+    void StopWorker() override;
+    void RestartWorker() override;
+    void StopTransport() override;
+    bool IsRecording() const override { return false; }
+
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnRewindCursor();
+    void OnCursorToEnd();
+    void OnEditCut() { }
+    void OnUpdateEditCut(CCmdUI* pCmdUI);
+    void OnUpdateAlways(CCmdUI* pCmdUI);
+
+    static constexpr int kScrollRange = 31744;
+
+    UINT m_nCursor = 0;
+    UINT m_nScreenWidth = 0;
+    std::vector<signed char> m_display;
+    WORD m_nChannels;
+    UINT m_nZoom = 1;
+    UINT m_nFitZoom = 1;
+    UINT m_nFirstFrame = 0;
+    CRgn m_rgnSelection;
+    int m_xAnchor = 0;
+    int m_xEnd = 0;
+    UINT m_nSelStart = 0;
+    UINT m_nMouseFrame = 0;
+    UINT m_nSelEnd = 0;
+    BOOL m_bSelection = FALSE;
+    UINT m_nPlayPos = 0;
+    BOOL m_bTransportActive = FALSE;
+    BOOL m_bRecomputing = FALSE;
+    BOOL m_bThumbTracking = TRUE;
+    COLORREF m_crWave;
+    COLORREF m_crGrid;
+
+private:
+    void DrawWave(CDC* pDC, const RECT& rect) const;
+    void DrawLine(CDC* pDC, UINT frame, const RECT& rect) const;
+    void DrawSelection(CDC* pDC, const RECT& rect);
+    void SampleToColumn(unsigned column, const CDataBlock& block, unsigned offset);
+    void InvalidatePanes();
+    DECLARE_MESSAGE_MAP()
+};
