@@ -19,6 +19,7 @@ public:
     CAppSettings& GetSettings() override { return m_settings; }
     IOperationProgress& GetProgress() override;
     bool IsBusy() const override;
+    bool IsTransportBusy() const override { return false; }
 
     void OnAppAbout();
     void OnFileOpen();

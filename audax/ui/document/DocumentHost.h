@@ -5,6 +5,9 @@
 #include "sound/AppSettings.h"
 #include "sound/OperationProgress.h"
 
+#include <cstdint>
+#include <vector>
+
 class CWnd;
 
 class IWaveDocHost {
@@ -15,6 +18,8 @@ public:
     virtual IOperationProgress& GetProgress() = 0;
     // A long operation runs: commands that change, save or close a document are refused meanwhile.
     virtual bool IsBusy() const = 0;
+    // A playback or recording runs somewhere in the editor: the one wave device is taken.
+    virtual bool IsTransportBusy() const = 0;
 };
 
 // The application object's host, or null when the program has none.
@@ -31,4 +36,9 @@ public:
     // Stops playback or recording of this view and waits until the device is closed.
     virtual void StopTransport() = 0;
     virtual bool IsRecording() const = 0;
+    // The selection in frames, first to last; `selection` false when there is none.
+    virtual bool GetSelection(uint64_t* first, uint64_t* last) const = 0;
+    virtual uint64_t GetCursor() const = 0;
+    // The display samples: one signed byte per pixel column and channel, channels interleaved.
+    virtual std::vector<int8_t> GetDisplay(unsigned* channels) const = 0;
 };

@@ -1,5 +1,7 @@
 #include "document/WaveDoc.h"
 
+#include "document/ChangeBracket.h"
+
 #include "res/AudaxIds.h"
 #include "sound/FileIdentity.h"
 #include "sound/TempNames.h"
@@ -21,6 +23,26 @@ ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSaveAs)
 ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+ON_COMMAND_EX(ID_EFFECT_ECHO, OnEffectCommand)
+ON_COMMAND_EX(ID_EFFECT_FLANGE, OnEffectCommand)
+ON_COMMAND_EX(ID_EFFECT_PITCH, OnEffectCommand)
+ON_COMMAND_EX(ID_EFFECT_POPREMOVAL, OnEffectCommand)
+ON_COMMAND_EX(ID_EFFECT_GRAPHICEQ, OnEffectCommand)
+ON_COMMAND_EX(ID_EFFECT_FORMAT, OnEffectCommand)
+ON_COMMAND_EX(ID_EFFECT_FADE, OnEffectCommand)
+ON_COMMAND_EX(ID_EFFECT_INVERT, OnEffectCommand)
+ON_COMMAND_EX(ID_EFFECT_DCOFFSET, OnEffectCommand)
+ON_COMMAND_EX(ID_EFFECT_AMPLIFY, OnEffectCommand)
+ON_UPDATE_COMMAND_UI(ID_EFFECT_ECHO, OnUpdateEffect)
+ON_UPDATE_COMMAND_UI(ID_EFFECT_FLANGE, OnUpdateEffect)
+ON_UPDATE_COMMAND_UI(ID_EFFECT_PITCH, OnUpdateEffect)
+ON_UPDATE_COMMAND_UI(ID_EFFECT_POPREMOVAL, OnUpdateEffect)
+ON_UPDATE_COMMAND_UI(ID_EFFECT_GRAPHICEQ, OnUpdateEffect)
+ON_UPDATE_COMMAND_UI(ID_EFFECT_FORMAT, OnUpdateEffect)
+ON_UPDATE_COMMAND_UI(ID_EFFECT_FADE, OnUpdateEffect)
+ON_UPDATE_COMMAND_UI(ID_EFFECT_INVERT, OnUpdateEffect)
+ON_UPDATE_COMMAND_UI(ID_EFFECT_DCOFFSET, OnUpdateEffect)
+ON_UPDATE_COMMAND_UI(ID_EFFECT_AMPLIFY, OnUpdateEffect)
 END_MESSAGE_MAP()
 
 namespace {
@@ -50,27 +72,6 @@ bool HasWaveSignature(LPCSTR path)
     ::CloseHandle(file);
     return read && got == sizeof head && memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0;
 }
-
-// Brackets a change of the sound: the worker stops before and the display is rebuilt after.
-class CChangeBracket {
-public:
-    explicit CChangeBracket(IWaveDocView* view)
-        : m_view(view)
-    {
-        if (m_view)
-            m_view->StopWorker();
-    }
-    ~CChangeBracket()
-    {
-        if (m_view)
-            m_view->RestartWorker();
-    }
-    CChangeBracket(const CChangeBracket&) = delete;
-    CChangeBracket& operator=(const CChangeBracket&) = delete;
-
-private:
-    IWaveDocView* m_view;
-};
 
 } // namespace
 

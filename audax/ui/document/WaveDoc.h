@@ -10,6 +10,8 @@
 // - While a long operation runs, or the document records, nothing saves, undoes or closes it.
 // User-interface thread only.
 #include "document/DocumentHost.h"
+#include "effects/EffectProcessor.h"
+#include "effects/FormatSettings.h"
 #include "sound/AudioSequence.h"
 
 #include <classlib/CDocument.h>
@@ -56,6 +58,10 @@ public:
     void OnUpdateFileSave(CCmdUI* pCmdUI);
     void OnUpdateFileSaveAs(CCmdUI* pCmdUI);
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    // The ten commands of the Effects menu: the effect's page in the effect sheet, then the run
+    // over the selection (or the whole sound) as one undo step, or the format conversion.
+    BOOL OnEffectCommand(UINT nID);
+    void OnUpdateEffect(CCmdUI* pCmdUI);
 
     CAudioSequence* m_pSequence = nullptr;
     BOOL m_bNewDocument = FALSE;
@@ -69,5 +75,7 @@ private:
     BOOL SaveAsPath(const CString& path);
     void OpenWorkCopy(const CString& path);
     void DeleteSequence();
+    void RunEffectOf(EffectProcessor& processor);
+    void RunConversion(const FormatSettings& target);
     DECLARE_MESSAGE_MAP()
 };

@@ -478,3 +478,16 @@ void CWAVEView::RestartWorker()
 }
 
 void CWAVEView::StopTransport() { }
+
+bool CWAVEView::GetSelection(uint64_t* first, uint64_t* last) const
+{
+    *first = m_nSelStart;
+    *last = m_nSelEnd;
+    return m_bSelection != FALSE;
+}
+
+std::vector<int8_t> CWAVEView::GetDisplay(unsigned* channels) const
+{
+    *channels = m_nChannels;
+    return std::vector<int8_t>(m_display.begin(), m_display.end());
+}

@@ -51,6 +51,9 @@ public:
     void RestartWorker() override;
     void StopTransport() override;
     bool IsRecording() const override { return false; }
+    bool GetSelection(uint64_t* first, uint64_t* last) const override;
+    uint64_t GetCursor() const override { return m_nCursor; }
+    std::vector<int8_t> GetDisplay(unsigned* channels) const override;
 
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
