@@ -493,8 +493,9 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
         // The click names what help is wanted for: a window's id, or the frame's.
         m_bHelpMode = FALSE;
         ::ReleaseCapture();
-        // The deepest window under the click, static controls included (they let hit tests through).
-        HWND hit = ::WindowFromPoint(pMsg->pt);
+        // The deepest of the frame's windows under the click, static controls included (they let hit
+        // tests through); windows of other programs over the frame do not count.
+        HWND hit = m_hWnd;
         for (HWND inner = hit; inner;) {
             POINT local = pMsg->pt;
             ::ScreenToClient(inner, &local);
