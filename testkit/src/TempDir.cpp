@@ -41,18 +41,25 @@ unsigned long ProcessId()
 
 TempDir::TempDir()
 {
+    // Wine hands out process ids again within one run, so a name is taken only by the process
+    // that really made the folder; one left behind by another process is never reused.
     static std::atomic<unsigned> serial {0};
-    std::ostringstream name;
-    name << "t" << ProcessId() << "_" << serial++;
-    fs::path dir = TempRoot() / name.str();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::path dir;
+    do {
+        std::ostringstream name;
+        name << "t" << ProcessId() << "_" << serial++;
+        dir = TempRoot() / name.str();
+    } while (!fs::create_directories(dir));
     m_path = dir.string();
 }
 
 TempDir::~TempDir()
 {
-    std::error_code ignored;
+    // Files extracted from a disc image arrive read-only, and Windows deletes no read-only entry.
+    std::error_code walk, ignored;
+    for (auto entry = fs::recursive_directory_iterator(m_path, walk);
+         !walk && entry != fs::recursive_directory_iterator(); entry.increment(walk))
+        fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
     fs::remove_all(m_path, ignored);
 }
 

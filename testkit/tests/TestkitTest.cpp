@@ -40,3 +40,20 @@ TEST(TempDir, IsRemovedWithItsContents)
     }
     EXPECT_FALSE(FileExists(path));
 }
+
+TEST(TempDir, IsRemovedWhenAJudgeLeftItsContentsReadOnlyAndIsNeverSharedWithAnEarlierFolder)
+{
+    std::string file, folder;
+    {
+        TempDir dir;
+        file = dir.Write("out/README.TXT", "x");
+        folder = dir.File("");
+        // What an extracting tool does with a disc's files: neither they nor their folder may be written.
+        JudgeResult locked = RunJudge("chmod a-w " + Quote(HostPath(file)) + " " + Quote(HostPath(dir.File("out"))));
+        ASSERT_EQ(locked.exitCode, 0) << locked.output;
+        TempDir next;
+        EXPECT_NE(next.File(""), folder);
+    }
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_FALSE(FileExists(folder));
+}
