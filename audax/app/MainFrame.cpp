@@ -167,6 +167,16 @@ void CMainFrame::EndProgress()
         HideProgress();
 }
 
+void CMainFrame::SettleProgress()
+{
+    if (m_nProgressDepth == 0)
+        return;
+    m_nProgressDepth = 0;
+    m_bRefuseCommands = FALSE;
+    if (m_bContinue)
+        HideProgress();
+}
+
 BOOL CMainFrame::PumpMessages()
 {
     MSG msg;

@@ -20,6 +20,8 @@ public:
     void EndProgress();
     // One pass over the waiting messages; FALSE, with the message left queued, at WM_QUIT.
     BOOL PumpMessages();
+    // Back to idle whatever progress was begun and not ended.
+    void SettleProgress();
     void RefreshStatusBar();
     // Lays out the bars of every document window again. A frame lays out only the bars that show,
     // and nothing shows while the main window is still hidden: a document opened from the command

@@ -1,5 +1,7 @@
 #include "app/WaveApp.h"
 
+#include "AssocDlg.h"
+#include "PreferencePages.h"
 #include "app/MainFrame.h"
 #include "res/AudaxIds.h"
 #include "views/WaveChildFrame.h"
@@ -15,6 +17,7 @@
 BEGIN_MESSAGE_MAP(CWAVEApp, CWinApp)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+ON_COMMAND(ID_FILE_PREFERENCES, OnPreferences)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
 ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 3, OnOpenRecentFile)
@@ -61,6 +64,12 @@ bool CWAVEApp::IsBusy() const
     return frame && frame->InProgress();
 }
 
+void CWAVEApp::SettleProgress()
+{
+    if (CMainFrame* frame = MainFrame())
+        frame->SettleProgress();
+}
+
 BOOL CWAVEApp::InitInstance()
 {
     const std::string line = m_lpCmdLine ? m_lpCmdLine : "";
@@ -96,6 +105,9 @@ BOOL CWAVEApp::InitInstance()
     frame->ShowWindow(m_nCmdShow);
     frame->LayOutDocumentWindows();
     frame->UpdateWindow();
+    CAssocDlg prompt;
+    if (prompt.ShouldShow())
+        prompt.DoModal();
     return TRUE;
 }
 
@@ -122,13 +134,34 @@ void CWAVEApp::OnAppAbout()
 
 void CWAVEApp::OnFileOpen()
 {
-    CFileDialog dialog(
-        TRUE, "wav", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, LoadText(IDS_FILE_FILTER), m_pMainWnd);
-    if (dialog.DoModal() != IDOK) {
-        ::CommDlgExtendedError();
+    CString path;
+    if (PromptWavePath(TRUE, &path))
+        OpenDocumentFile(path);
+}
+
+BOOL CWAVEApp::DoPromptFileName(CString& fileName, UINT, DWORD, BOOL bOpenFileDialog, CDocTemplate*)
+{
+    CString path;
+    if (!PromptWavePath(bOpenFileDialog, &path))
+        return FALSE;
+    fileName = path;
+    return TRUE;
+}
+
+void CWAVEApp::OnPreferences()
+{
+    CMainFrame* frame = MainFrame();
+    if (!frame)
         return;
-    }
-    OpenDocumentFile(dialog.GetPathName());
+    // A bar the user hid through the frame shows as hidden on the Display page.
+    if (!frame->m_wndToolBar.IsWindowVisible())
+        m_settings.m_bShowMainToolbar = FALSE;
+    if (!frame->m_wndTransportBar.IsWindowVisible())
+        m_settings.m_bShowTransportToolbar = FALSE;
+    if (RunPreferences(m_settings, nullptr) != IDOK)
+        return;
+    frame->ShowControlBar(&frame->m_wndToolBar, m_settings.m_bShowMainToolbar, FALSE);
+    frame->ShowControlBar(&frame->m_wndTransportBar, m_settings.m_bShowTransportToolbar, FALSE);
 }
 
 CWAVEApp theApp;

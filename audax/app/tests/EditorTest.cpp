@@ -12,7 +12,11 @@
 #include <testkit/TempDir.h>
 #include <testkit/WindowDriver.h>
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -194,6 +198,109 @@ TEST_F(Editor, OpensDrawsSelectsAndSavesAsAFileSoxReadsBack)
 
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(editor.WaitForExit().has_value());
+}
+
+// 16-bit samples of a raw file.
+std::vector<int16_t> Samples(const std::string& raw)
+{
+    const std::string bytes = testkit::ReadFile(raw);
+    std::vector<int16_t> samples(bytes.size() / 2);
+    memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+// Closes the editor; a close that arrives while an operation still runs is refused, so it is asked
+// again until the program has ended.
+void CloseEditor(HWND main, testkit::Process& process)
+{
+    bool ended = false;
+    for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        ended = process.WaitForExit(testkit::Millis(2000)).has_value();
+    }
+    EXPECT_TRUE(ended);
+}
+
+// The editor started on a file, with its main window and the document window of `title`.
+struct Session {
+    explicit Session(const std::string& file, const std::string& title)
+        : process("\"" + EditorPath() + "\" " + file)
+    {
+        main = testkit::FindTopWindow(process.Id(), "Sonara");
+        if (main)
+            testkit::WaitFor([&] { return (child = testkit::FindControlByText(main, title)) != nullptr; });
+        view = child ? testkit::FindControl(child, kViewId) : nullptr;
+    }
+    testkit::Process process;
+    HWND main = nullptr, child = nullptr, view = nullptr;
+};
+
+TEST_F(Editor, AnEffectOverTheWholeSoundThenSaveWritesItIntoTheFile)
+{
+    testkit::TempDir dir;
+    const std::string song = dir.File("song.wav");
+    Judge("sox -n -r 22050 -c 2 -b 16 " + testkit::Quote(testkit::HostPath(song)) + " synth 2 sine 300 vol 0.5");
+    const std::vector<int16_t> before = Samples(RawOf(song));
+    Session editor(song, "song.wav");
+    ASSERT_TRUE(editor.view);
+    // Select all, then Invert with the page's values as they stand.
+    PostMessageA(editor.view, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 10));
+    ASSERT_TRUE(testkit::PostCommand(editor.main, 32796));
+    const HWND sheet = testkit::FindTopWindow(editor.process.Id(), "Inversion settings");
+    ASSERT_NE(sheet, nullptr);
+    PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(sheet, IDOK)));
+    ASSERT_TRUE(testkit::WaitFor([&] { return !IsWindow(sheet); }));
+    // Save is offered once the run has ended and changed the sound.
+    const HWND standardBar = GetDlgItem(editor.main, 61226);
+    ASSERT_NE(standardBar, nullptr);
+    ASSERT_TRUE(testkit::WaitFor([&] { return SendMessageA(standardBar, TB_ISBUTTONENABLED, 57603, 0) != 0; }));
+    // Save asks first, with Cancel as its default; OK writes the file. A command that arrives while
+    // the display is still being rebuilt is refused, as the user's would be: ask again.
+    std::optional<testkit::MessageBoxSeen> question;
+    for (int attempt = 0; attempt < 5 && !question; ++attempt) {
+        ASSERT_TRUE(testkit::PostCommand(editor.main, 57603));
+        question = testkit::WaitForMessageBox(editor.process.Id(), testkit::Millis(2000));
+    }
+    ASSERT_TRUE(question.has_value());
+    EXPECT_NE(question->text.find("Save changes to "), std::string::npos) << question->text;
+    ASSERT_TRUE(testkit::AnswerMessageBox(*question, IDOK));
+    std::vector<int16_t> after;
+    ASSERT_TRUE(testkit::WaitFor([&] {
+        after = Samples(RawOf(song));
+        return after.size() == before.size() && after != before;
+    }));
+    for (size_t i = 0; i < before.size(); i += 997)
+        EXPECT_EQ(after[i], int16_t(~before[i])) << i;
+    // Saved: closing asks nothing.
+    CloseEditor(editor.main, editor.process);
+}
+
+TEST_F(Editor, SaveAsOntoAFullDiskSaysSoAndStaysOnTheOldFile)
+{
+    testkit::TempDir dir;
+    const std::string song = dir.File("song.wav");
+    Judge("sox -n -r 44100 -c 2 -b 16 " + testkit::Quote(testkit::HostPath(song)) + " synth 2 square 441 vol 0.5");
+    const std::string small = dir.File("small");
+    CreateDirectoryA(small.c_str(), nullptr);
+    const testkit::JudgeResult mounted
+        = testkit::RunJudge("mount -t tmpfs -o size=64k tmpfs " + testkit::Quote(testkit::HostPath(small)));
+    ASSERT_EQ(mounted.exitCode, 0) << "a full disk needs a tmpfs mount: " << mounted.output;
+    const std::string original = testkit::ReadFile(song);
+    {
+        Session editor(song, "song.wav");
+        ASSERT_TRUE(editor.view);
+        ASSERT_TRUE(testkit::PostCommand(editor.main, kSaveAs));
+        ASSERT_TRUE(AnswerSaveAs(editor.process.Id(), small + "\\copy.wav"));
+        const auto box = testkit::WaitForMessageBox(editor.process.Id());
+        ASSERT_TRUE(box.has_value()) << "a failed save is shown";
+        EXPECT_NE(box->text.find("disk space"), std::string::npos) << box->text;
+        ASSERT_TRUE(testkit::AnswerMessageBox(*box, IDOK));
+        EXPECT_NE(testkit::FindControlByText(editor.main, "song.wav"), nullptr) << "the document stays on its file";
+        EXPECT_FALSE(testkit::FileExists(small + "\\copy.wav"));
+        CloseEditor(editor.main, editor.process);
+    }
+    EXPECT_EQ(testkit::ReadFile(song), original);
+    testkit::RunJudge("umount " + testkit::Quote(testkit::HostPath(small)));
 }
 
 TEST_F(Editor, RegistrationSwitches)

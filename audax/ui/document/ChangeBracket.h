@@ -2,7 +2,8 @@
 // The opening and closing steps of every change of a sound.
 #include "document/DocumentHost.h"
 
-// Brackets a change of the sound: the worker stops before and the display is rebuilt after.
+// Brackets a change of the sound: the worker stops before; after it the display is rebuilt and the
+// progress display ends, however the operation ended.
 class CChangeBracket {
 public:
     explicit CChangeBracket(IWaveDocView* view)
@@ -15,6 +16,8 @@ public:
     {
         if (m_view)
             m_view->RestartWorker();
+        if (IWaveDocHost* host = GetDocHost())
+            host->SettleProgress();
     }
     CChangeBracket(const CChangeBracket&) = delete;
     CChangeBracket& operator=(const CChangeBracket&) = delete;

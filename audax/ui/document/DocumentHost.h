@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+class CTransport;
 class CWnd;
 
 class IWaveDocHost {
@@ -18,9 +19,18 @@ public:
     virtual IOperationProgress& GetProgress() = 0;
     // A long operation runs: commands that change, save or close a document are refused meanwhile.
     virtual bool IsBusy() const = 0;
+    // Ends whatever progress display is still shown: called when an operation has returned, also
+    // one that failed between its progress start and end.
+    virtual void SettleProgress() = 0;
     // A playback or recording runs somewhere in the editor: the one wave device is taken.
     virtual bool IsTransportBusy() const = 0;
+    // The editor's one transport: playback and recording of the views, the file dialogs' preview.
+    virtual CTransport& GetTransport() = 0;
 };
+
+// Asks for a WAVE file's path with the editor's Open (open TRUE) or Save As dialog, the style the
+// system supports; false when the user cancelled or the dialog failed.
+bool PromptWavePath(BOOL open, CString* path);
 
 // The application object's host, or null when the program has none.
 IWaveDocHost* GetDocHost();

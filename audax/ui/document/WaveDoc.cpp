@@ -253,14 +253,9 @@ void CWAVEDoc::OnFileSaveAs()
 {
     if (!m_pSequence || IsLocked())
         return;
-    const CString filter = LoadText(IDS_FILE_FILTER);
-    CFileDialog dialog(FALSE, "wav", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST, filter,
-        AfxGetApp()->m_pMainWnd);
-    if (dialog.DoModal() != IDOK) {
-        ::CommDlgExtendedError();
+    CString path;
+    if (!PromptWavePath(FALSE, &path))
         return;
-    }
-    const CString path = dialog.GetPathName();
     if (IsSameFile(path, m_pSequence->GetPath())) {
         if (!m_pSequence->m_bReadOnly)
             SaveInPlace();
