@@ -191,7 +191,6 @@ int CountThreadWindows()
 TEST(Sheet, TwoHundredOpeningsLeaveWindowsAndFontsLevel)
 {
     const int windowsBefore = CountThreadWindows();
-    const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     std::vector<HFONT> fonts;
     for (int i = 0; i < 200; ++i) {
         CPropertySheet sheet("Disc Properties");
@@ -208,9 +207,10 @@ TEST(Sheet, TwoHundredOpeningsLeaveWindowsAndFontsLevel)
         ASSERT_NE(sheet.DoModal(), -1);
     }
     EXPECT_EQ(CountThreadWindows(), windowsBefore);
-    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
     ASSERT_EQ(fonts.size(), 200u);
-    // Earlier handles may be reused by later sheets; the last one has no successor.
+    // Wine counts no GDI objects for a process (GetGuiResources answers 0), so the one object the
+    // sheet makes of its own, its copy of the page font, is followed by its handle instead. Earlier
+    // handles may be reused by later sheets; the last one has no successor.
     EXPECT_NE(fonts.back(), nullptr);
     EXPECT_EQ(GetObjectType(fonts.back()), 0u) << "the sheet's copy of the page font is freed with the sheet";
 }
