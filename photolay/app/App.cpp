@@ -1,0 +1,4 @@
+// The photo layout program's one application object.
+#include "ui/CLayoutApp.h"
+
+CLayoutApp theApp;

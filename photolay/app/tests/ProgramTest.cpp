@@ -1,0 +1,139 @@
+// The real photolay.exe against Burnwell's stand-in server, with a Photo CD copied into a folder
+// served as a CD-ROM drive: the source pane shows the disc's thumbnails, a double click puts one
+// into the layout (the title gains its mark and the layout pane shows it), Add All the rest.
+#include <optidrv/Tray.h>
+#include <testkit/HostPath.h>
+#include <testkit/Judge.h>
+#include <testkit/TempDir.h>
+#include <testkit/WindowDriver.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr char kLetter = 'P';
+constexpr int kSourcePane = 109, kLayoutPane = 110, kAddAll = 32782;
+
+// A Photo CD of pictures of the given sizes: ImageMagick's image files, an overview of their base
+// pictures and INFO.PCD.
+std::string MakePhotoCd(const testkit::TempDir& dir, const std::vector<std::string>& sizes)
+{
+    for (const char* folder : {"CD", "CD\\PHOTO_CD", "CD\\PHOTO_CD\\IMAGES"})
+        CreateDirectoryA(dir.File(folder).c_str(), nullptr);
+    std::string overview(0x2800, '\0');
+    overview.replace(0, 7, "PCD_OPA");
+    overview[11] = char(sizes.size());
+    int n = 0;
+    for (const std::string& size : sizes) {
+        const std::string name = "IMG000" + std::to_string(++n) + ".PCD";
+        const std::string pcd = dir.File("CD\\PHOTO_CD\\IMAGES\\" + name);
+        const auto made = testkit::RunJudge("convert -size " + size + " plasma:fractal -seed " + std::to_string(n)
+            + " PCD:" + testkit::Quote(testkit::HostPath(pcd)));
+        EXPECT_EQ(made.exitCode, 0) << made.output;
+        const std::string bytes = testkit::ReadFile(pcd);
+        overview[11 + n] = bytes[0xE02];
+        overview += bytes.substr(0x2000, 0x9000);
+    }
+    dir.Write("CD\\PHOTO_CD\\overview.pcd", overview);
+    std::string info(2048, '\0');
+    info.replace(0, 8, "PHOTO_CD");
+    info.replace(10, 12, "123456789ABC");
+    info[31] = char(sizes.size());
+    dir.Write("CD\\PHOTO_CD\\INFO.PCD", info);
+    return dir.File("CD");
+}
+
+void SetProfile(const char* section, const char* name, const std::string& value)
+{
+    HKEY key = nullptr;
+    const std::string path = std::string("Software\\Veltrix\\Veltrix Pictorum\\") + section;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), DWORD(value.size() + 1));
+    RegCloseKey(key);
+}
+
+// The standard deviation of a screen rectangle of a screenshot, 0 for a flat colour.
+double Spread(const std::string& png, const RECT& r)
+{
+    const auto result = testkit::RunJudge("convert " + testkit::Quote(testkit::HostPath(png)) + " -crop "
+        + std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + "+" + std::to_string(r.left) + "+"
+        + std::to_string(r.top) + " -colorspace gray -format '%[fx:standard_deviation]' info:");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    return std::atof(result.output.c_str());
+}
+
+RECT ScreenRectOfClient(HWND window, int left, int top, int right, int bottom)
+{
+    POINT a {left, top}, b {right, bottom};
+    ClientToScreen(window, &a);
+    ClientToScreen(window, &b);
+    return {a.x, a.y, b.x, b.y};
+}
+
+} // namespace
+
+TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
+{
+    testkit::Process reg(testkit::BinFolder() + "\\burnwell.exe /RegServer");
+    ASSERT_TRUE(reg.Started());
+    ASSERT_EQ(reg.WaitForExit(), std::optional<DWORD>(0));
+    testkit::TempDir dir;
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string ini = std::string(windows) + "\\burnwell.ini";
+    {
+        std::ofstream out(ini, std::ios::binary | std::ios::trunc);
+        out << "[Burnwell]\r\nQuiet=1\r\nOutput=" << dir.File("discs") << "\r\n";
+    }
+    const std::string disc = MakePhotoCd(dir, {"768x512", "512x768", "768x512", "768x512", "768x512"});
+    std::string error;
+    ASSERT_TRUE(optidrv::DefineCdromLetter(kLetter, testkit::HostPath(disc), &error)) << error;
+    SetProfile("Paths", "ImagePath", std::string(1, kLetter) + ":");
+    SetProfile("Paths", "CheckName", "");
+
+    testkit::Process program("photolay.exe");
+    ASSERT_TRUE(program.Started());
+    HWND frame = testkit::FindTopWindow(program.Id(), "Pictorum");
+    ASSERT_NE(frame, nullptr);
+    HWND source = testkit::FindControl(frame, kSourcePane);
+    HWND layout = testkit::FindControl(frame, kLayoutPane);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(layout, nullptr);
+    // The splash window goes at the first idle moment and the first poll of the drive has run.
+    Sleep(2500);
+    const std::string shots = testkit::TestFolder();
+    const std::string first = shots + "\\photolay-disc.png";
+    ASSERT_TRUE(testkit::Screenshot(first));
+    // Cell 1 holds a picture; the space beyond the last cell is the plain background.
+    EXPECT_GT(Spread(first, ScreenRectOfClient(source, 20, 20, 90, 60)), 0.02);
+    EXPECT_LT(Spread(first, ScreenRectOfClient(source, 20, 150, 200, 190)), 0.001);
+    EXPECT_LT(Spread(first, ScreenRectOfClient(layout, 20, 20, 90, 60)), 0.001);
+
+    // A double click on cell 2 puts that picture into the layout.
+    PostMessageA(source, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(160, 40));
+    PostMessageA(source, WM_LBUTTONUP, 0, MAKELPARAM(160, 40));
+    PostMessageA(source, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(160, 40));
+    PostMessageA(source, WM_LBUTTONUP, 0, MAKELPARAM(160, 40));
+    EXPECT_TRUE(testkit::WaitFor(
+        [&] { return testkit::WindowText(frame).find('*') != std::string::npos; }, testkit::Millis(10000)))
+        << testkit::WindowText(frame);
+    Sleep(800);
+    const std::string second = shots + "\\photolay-one-added.png";
+    ASSERT_TRUE(testkit::Screenshot(second));
+    EXPECT_GT(Spread(second, ScreenRectOfClient(layout, 20, 20, 90, 60)), 0.02);
+
+    ASSERT_TRUE(testkit::PostCommand(frame, kAddAll));
+    Sleep(2500);
+    ASSERT_TRUE(testkit::Screenshot(shots + "\\photolay-all-added.png"));
+
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    // The modified layout asks whether to save it: no.
+    if (auto box = testkit::WaitForMessageBox(program.Id(), testkit::Millis(5000)))
+        testkit::AnswerMessageBox(*box, IDNO);
+    EXPECT_TRUE(program.WaitForExit(testkit::Millis(20000)).has_value());
+    DeleteFileA(ini.c_str());
+}

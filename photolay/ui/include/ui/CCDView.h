@@ -1,0 +1,84 @@
+#pragma once
+// The source pane: the images of one source (the disc in the chosen CD-ROM drive, or loose PCD
+// files chosen in a folder) as a thumbnail grid. It finds and opens the source, watches the drive
+// once a second for a disc change, marks the images the layout already holds and hands images to
+// the layout pane by double click, command, key or drag.
+#include "layout/CCDcat.h"
+#include "sources/ImageSource.h"
+#include "ui/CDiderDoc.h"
+#include "ui/CImgList.h"
+
+#include <vector>
+
+class CCmdUI;
+
+class CCDView : public CImgList, public CSourcePaneLink, private CSourceHost {
+    DECLARE_DYNCREATE(CCDView)
+public:
+    enum LoadMode { loadVolumeChanged = 1, loadRefresh = 2, loadUnload = 3, loadFiles = 4, loadFirst = 5 };
+
+    CCDView();
+    ~CCDView() override;
+
+    CDib* GetItem(int n) override;
+    BOOL IsItemMarked(int n) override { return m_marks.Test(n); }
+    void OnSelChange(int n) override;
+    BOOL HitTestDrop(CImgList*& pTarget, int& rows, int x, int y) override;
+    void DropItems(CImgList* pTarget) override;
+    BOOL SelectAt(UINT nFlags, int x, int y) override;
+    void OnItemDoubleClick(int n) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+
+    void LoadSource(int mode, const std::vector<CString>* pNames = nullptr);
+    void FillList(int count);
+    // Marks again the images that the layout holds and repaints the cells.
+    void RefreshMarks();
+    int CellSizeForMode(int mode) const;
+    void StartPolling() override;
+    void StopPolling() override;
+    CImageMarks* Marks() override { return m_nSourceKind ? &m_marks : nullptr; }
+
+    CImageSource* Source() const { return m_nSourceKind ? m_pSource : nullptr; }
+    int SourceKind() const { return m_nSourceKind; }
+    const CString& ImagePath() const { return m_strImagePath; }
+    void SetImagePath(const CString& path) { m_strImagePath = path; }
+
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnDestroy();
+    void OnTimer(UINT_PTR id);
+    void OnAddSelected();
+    void OnAddAll();
+    void OnRefresh();
+    void OnSelectDrive();
+    void OnUpdateLoaded(CCmdUI* pCmdUI);
+    LRESULT OnSetThumbSize(WPARAM wParam, LPARAM lParam);
+
+    static WORD s_nThumbMode;
+
+protected:
+    CDiderDoc* Document() const;
+    CImgList* LayoutPane() const;
+    void PollDrive();
+
+    CImageSource* m_pSource = nullptr;
+    CString m_strImagePath;
+    CString m_strCheckName;
+    BYTE m_nSourceKind = 0;
+    CImageMarks m_marks;
+    int m_nThumbSize = 0;
+    CString m_strVolumeLabel;
+    int m_bDiscPresent = 0;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // What the image sources ask of the window they are read for.
+    BOOL IsPaletteDisplay() const override;
+    void ShowMessage(UINT stringId, UINT icon) override;
+    void ShowText(const CString& text) override;
+    std::unique_ptr<CSourceProgress> StartProgress(const CString& text) override;
+    CSourceCombo* SourceCombo() override { return nullptr; }
+    int ThumbnailSizeOption() const override { return s_nThumbMode; }
+    CString LoadString(UINT id) const override;
+};

@@ -1,0 +1,486 @@
+#include "ui/CCDView.h"
+
+#include "sources/DiscUtilities.h"
+#include "sources/PcdFilesSource.h"
+#include "ui/CDiderView.h"
+#include "ui/CLayoutApp.h"
+#include "ui/CMainFrame.h"
+#include "ui/CSelectDriveDlg.h"
+#include "ui/CStatusProgress.h"
+
+#include <classlib/CCmdUI.h>
+#include <classlib/CFrameWnd.h>
+#include <classlib/MessageBox.h>
+
+#include <algorithm>
+#include <sys/stat.h>
+// The resources' names come last: they stand for the same numbers as the class library's own.
+#include "resource.h"
+
+namespace {
+constexpr UINT_PTR kPollTimer = 6;
+constexpr UINT kIdlePrompt = 57345;
+
+CMainFrame* Frame()
+{
+    CWnd* main = AfxGetApp()->m_pMainWnd;
+    return main && main->IsKindOf(RUNTIME_CLASS(CMainFrame)) ? static_cast<CMainFrame*>(main) : nullptr;
+}
+
+void StatusText(const CString& text)
+{
+    if (CMainFrame* frame = Frame()) {
+        if (text.IsEmpty())
+            frame->SetMessageText(kIdlePrompt);
+        else
+            frame->SetMessageText(text);
+    }
+}
+
+BOOL PathExists(const CString& path)
+{
+    struct _stat info { };
+    return _stat(path, &info) == 0;
+}
+} // namespace
+
+WORD CCDView::s_nThumbMode = 0;
+
+IMPLEMENT_DYNCREATE(CCDView, CImgList)
+
+BEGIN_MESSAGE_MAP(CCDView, CImgList)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_COMMAND(ID_ADD_SELECTED, OnAddSelected)
+ON_UPDATE_COMMAND_UI(ID_ADD_SELECTED, OnUpdateLoaded)
+ON_COMMAND(ID_ADD_ALL, OnAddAll)
+ON_UPDATE_COMMAND_UI(ID_ADD_ALL, OnUpdateLoaded)
+ON_COMMAND(ID_REFRESH_IMAGES, OnRefresh)
+ON_COMMAND(ID_SELECT_DRIVE, OnSelectDrive)
+ON_MESSAGE(UM_SETTHUMBSIZE, OnSetThumbSize)
+END_MESSAGE_MAP()
+
+CCDView::CCDView()
+{
+    CWinApp* app = AfxGetApp();
+    m_strImagePath = app->GetProfileString("Paths", "ImagePath", "");
+    m_strCheckName = app->GetProfileString("Paths", "CheckName", "");
+    if (m_strImagePath.IsEmpty()) {
+        const int drive = FirstCdromDrive();
+        m_strImagePath = CString(char('A' + (drive >= 0 ? drive : 2))) + ":";
+    }
+    LayoutApp()->m_pSourceView = this;
+}
+
+CCDView::~CCDView()
+{
+    m_marks.Reset(0);
+    CWinApp* app = AfxGetApp();
+    app->WriteProfileString("Paths", "ImagePath", m_strImagePath);
+    app->WriteProfileString("Paths", "CheckName", m_strCheckName);
+    ResetList(FALSE);
+    delete m_pSource;
+    if (LayoutApp()->m_pSourceView == this)
+        LayoutApp()->m_pSourceView = nullptr;
+}
+
+CDiderDoc* CCDView::Document() const
+{
+    CDocument* doc = GetDocument();
+    if (!doc) {
+        if (CMainFrame* frame = Frame())
+            doc = frame->GetActiveDocument();
+    }
+    return doc && doc->IsKindOf(RUNTIME_CLASS(CDiderDoc)) ? static_cast<CDiderDoc*>(doc) : nullptr;
+}
+
+CImgList* CCDView::LayoutPane() const
+{
+    CMainFrame* frame = Frame();
+    return frame ? frame->m_pLayoutView : nullptr;
+}
+
+int CCDView::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CImgList::OnCreate(lpcs) == -1)
+        return -1;
+    StartPolling();
+    return 0;
+}
+
+void CCDView::OnDestroy()
+{
+    StopPolling();
+    if (CDiderDoc* doc = Document())
+        if (doc->m_pSourcePane == this)
+            doc->m_pSourcePane = nullptr;
+    CImgList::OnDestroy();
+}
+
+void CCDView::OnInitialUpdate()
+{
+    CImgList::OnInitialUpdate();
+    if (CDiderDoc* doc = Document())
+        doc->m_pSourcePane = this;
+    if (!m_nSourceKind)
+        LoadSource(loadFirst);
+}
+
+void CCDView::OnUpdate(CView*, LPARAM, CObject*)
+{
+    // The layout changed: the marks of the images it holds may have changed with it.
+    RefreshMarks();
+}
+
+void CCDView::StartPolling()
+{
+    if (m_hWnd && AfxGetApp()->GetProfileInt("Debug", "DiscPolling", 1) == 1)
+        SetTimer(kPollTimer, 1000);
+}
+
+void CCDView::StopPolling()
+{
+    if (m_hWnd && AfxGetApp()->GetProfileInt("Debug", "DiscPolling", 1) == 1)
+        KillTimer(kPollTimer);
+}
+
+void CCDView::OnTimer(UINT_PTR id)
+{
+    if (id == kPollTimer)
+        PollDrive();
+    else
+        CImgList::OnTimer(id);
+}
+
+void CCDView::PollDrive()
+{
+    if (m_strImagePath.IsEmpty())
+        return;
+    const int drive = (m_strImagePath[0] | 0x20) - 'a';
+    if (drive < 0 || drive > 25)
+        return;
+    if (IsCdromDrive(drive)) {
+        const BOOL skip = AfxGetApp()->GetProfileInt("Settings", "SkipDiscPresentCheck", 0);
+        if (!IsDiscPresent(drive, LayoutApp()->m_pDrive, skip)) {
+            m_strVolumeLabel.Empty();
+            m_bDiscPresent = 0;
+            if (m_nSourceKind)
+                LoadSource(loadUnload);
+            return;
+        }
+        if (m_bDiscPresent)
+            return;
+        // The latch went from clear to set: a disc came, with or without a label.
+        m_bDiscPresent = 1;
+        LoadSource(loadVolumeChanged);
+        return;
+    }
+    m_bDiscPresent = 0;
+    const CString probe = m_strCheckName.IsEmpty() ? m_strImagePath : m_strCheckName;
+    if (!PathExists(probe)) {
+        if (m_nSourceKind) {
+            m_strVolumeLabel.Empty();
+            LoadSource(loadUnload);
+        }
+        return;
+    }
+    if (!IsNetworkCdrom(drive))
+        return;
+    const CString label = GetVolumeLabel(m_strImagePath + "\\");
+    if (label != m_strVolumeLabel)
+        LoadSource(loadVolumeChanged);
+}
+
+void CCDView::LoadSource(int mode, const std::vector<CString>* pNames)
+{
+    CMainFrame* frame = Frame();
+    if (mode == loadUnload) {
+        if (!m_nSourceKind)
+            return;
+        m_nSourceKind = 0;
+        ResetList(FALSE);
+        if (frame && frame->m_pSourcePane == this)
+            frame->m_pSourcePane = nullptr;
+        Invalidate();
+        return;
+    }
+    if (m_strImagePath.IsEmpty())
+        return;
+    const CString path = m_strImagePath + "\\";
+    const int drive = (m_strImagePath[0] | 0x20) - 'a';
+    const BOOL cdrom = m_strImagePath.GetLength() == 2 && drive >= 0 && drive <= 25 && IsCdromDrive(drive);
+    BOOL readable;
+    if (cdrom) {
+        const BOOL skip = AfxGetApp()->GetProfileInt("Settings", "SkipDiscPresentCheck", 0);
+        readable = IsDiscPresent(drive, LayoutApp()->m_pDrive, skip);
+        if (!readable)
+            m_strVolumeLabel.Empty();
+    } else {
+        readable = (pNames && !pNames->empty()) || (m_strImagePath.GetLength() >= 3 && PathExists(m_strImagePath))
+            || PathExists(path);
+    }
+    if (!readable)
+        return;
+    BeginWaitCursor();
+    m_strVolumeLabel = GetVolumeLabel(path);
+    const DWORD serial = GetVolumeSerial(path);
+    // The same disc is still there only when it is found again by the same path, with a label and
+    // a serial number, after a volume change or a first load; a refresh or a new choice reads anew.
+    const BOOL same = m_pSource && (mode == loadVolumeChanged || mode == loadFirst)
+        && m_pSource->m_strVolumeLabel == m_strVolumeLabel && m_pSource->m_strRoot.CompareNoCase(path) == 0
+        && !m_strVolumeLabel.IsEmpty() && serial != 0 && serial == m_pSource->m_dwSerial;
+    if (!same) {
+        delete m_pSource;
+        m_pSource = nullptr;
+        ResetList(FALSE);
+        m_marks.Reset(0);
+        m_nSourceKind = 0;
+        CString detectPath = path;
+        int kind = DetectSource(detectPath, &m_pSource, *this);
+        if (!kind && ((pNames && !pNames->empty()) || m_strImagePath.GetLength() >= 3)) {
+            static const std::vector<CString> none;
+            auto* files = new CPcdFilesSource(m_strImagePath, pNames ? *pNames : none, *this);
+            if (files->GetImageCount() > 0) {
+                m_pSource = files;
+                kind = kindPcdFiles;
+                if (!cdrom) {
+                    CString first;
+                    files->GetImageName(1, first);
+                    m_strCheckName = files->m_strRoot + first;
+                }
+            } else {
+                delete files;
+            }
+        } else if (kind && !cdrom) {
+            m_strCheckName = detectPath;
+        }
+        if (!kind) {
+            delete m_pSource;
+            m_pSource = nullptr;
+        }
+    }
+    if (m_pSource) {
+        m_marks.Reset(m_pSource->GetImageCount());
+        m_nSourceKind = BYTE(m_pSource->m_nKind ? m_pSource->m_nKind : kindPcdFiles);
+        FillList(m_pSource->GetImageCount());
+        if (frame)
+            frame->m_pSourcePane = this;
+        if (CDiderDoc* doc = Document())
+            doc->Layout().MarkSourceImages(*m_pSource, m_marks);
+    }
+    EndWaitCursor();
+    Invalidate();
+    if (frame && frame->GetActiveView() == this)
+        SetFocus();
+}
+
+void CCDView::RefreshMarks()
+{
+    if (!m_pSource || !m_nSourceKind)
+        return;
+    m_marks.Reset(m_pSource->GetImageCount());
+    if (CDiderDoc* doc = Document())
+        doc->Layout().MarkSourceImages(*m_pSource, m_marks);
+    Invalidate(FALSE);
+}
+
+int CCDView::CellSizeForMode(int mode) const
+{
+    switch (mode) {
+    case 0:
+        return m_pSource ? m_pSource->m_nMaxThumb : 0;
+    case 1:
+        return 124;
+    case 2:
+        return 96;
+    default:
+        return m_nThumbSize;
+    }
+}
+
+void CCDView::FillList(int count)
+{
+    const int cell = s_nThumbMode == 3 ? m_nThumbSize : CellSizeForMode(s_nThumbMode);
+    if (cell <= 0)
+        return;
+    SetItems(WORD(count), cell + 3, 0);
+}
+
+CDib* CCDView::GetItem(int n)
+{
+    if (!m_pSource || n < 1 || n > m_pSource->GetImageCount())
+        return nullptr;
+    if (s_nThumbMode == 0)
+        return m_pSource->GetThumbnail(WORD(n));
+    m_pSource->SetThumbnailQuality(s_nThumbMode == 3 && m_nThumbSize >= 128);
+    CDib* thumb = m_pSource->GetThumbnail(WORD(n));
+    if (!thumb || thumb->IsEmpty()) {
+        delete thumb;
+        return nullptr;
+    }
+    int width, height;
+    const BOOL portrait = thumb->Height() >= thumb->Width();
+    if (s_nThumbMode == 1) {
+        width = portrait ? 61 : 124;
+        height = portrait ? 92 : 82;
+    } else if (s_nThumbMode == 2) {
+        width = portrait ? 64 : 96;
+        height = portrait ? 96 : 64;
+    } else {
+        const int side = m_nThumbSize;
+        if (portrait) {
+            height = side;
+            width = std::max(1, thumb->Width() * side / std::max(1, thumb->Height()));
+        } else {
+            width = side;
+            height = std::max(1, thumb->Height() * side / std::max(1, thumb->Width()));
+        }
+    }
+    if (thumb->Width() == width && thumb->Height() == height)
+        return thumb;
+    const int bits = int(thumb->m_nBitCount);
+    int colours = bits <= 8 ? int(thumb->m_pHeader->biClrUsed) : 0;
+    if (bits <= 8 && colours == 0)
+        colours = 1 << bits;
+    auto* scaled = new CDib(width, height, bits, thumb->m_pInfo->bmiColors, colours);
+    scaled->StretchFrom(*thumb);
+    delete thumb;
+    return scaled;
+}
+
+void CCDView::OnSelChange(int n)
+{
+    if (m_nSourceKind && n && m_pSource) {
+        CString name;
+        m_pSource->GetImageName(WORD(n), name);
+        const CString description = m_pSource->GetImageDescription(WORD(n));
+        if (!description.IsEmpty())
+            name += " : " + description;
+        StatusText(name);
+    } else {
+        StatusText(CString());
+    }
+}
+
+BOOL CCDView::SelectAt(UINT nFlags, int x, int y)
+{
+    CMainFrame* frame = Frame();
+    if (frame && frame->m_pSourcePane && m_nSourceKind)
+        return CImgList::SelectAt(nFlags, x, y);
+    if (frame && frame->m_pLayoutPane)
+        frame->SetActiveView(frame->m_pLayoutView);
+    return FALSE;
+}
+
+void CCDView::OnItemDoubleClick(int n)
+{
+    if (CImgList* layout = LayoutPane())
+        layout->SendMessage(UM_ADDIMAGE, WPARAM(n), 0);
+}
+
+BOOL CCDView::HitTestDrop(CImgList*& pTarget, int& rows, int x, int y)
+{
+    rows = 0;
+    CImgList* layout = LayoutPane();
+    if (!layout)
+        return FALSE;
+    CPoint p(x, y);
+    ClientToScreen(&p);
+    layout->ScreenToClient(&p);
+    CRect client;
+    layout->GetClientRect(&client);
+    if (p.x < 0 || p.x > client.right)
+        return FALSE;
+    pTarget = layout;
+    rows = layout->GetDropScroll(CPoint(p.x, p.y + m_ptDragOffset.cy), m_sizeDrag);
+    return TRUE;
+}
+
+void CCDView::DropItems(CImgList* pTarget)
+{
+    if (!pTarget)
+        return;
+    int first = 0, last = 0;
+    GetSelection(first, last);
+    if (first && first != last) {
+        pTarget->SendMessage(UM_ADDIMAGES, 0, 0);
+        return;
+    }
+    // The drop record: where the drag image's corner lies, for the insertion point.
+    CPoint screen = m_ptLast;
+    ClientToScreen(&screen);
+    const LONG record[6] = {m_ptDragOffset.cx, m_ptDragOffset.cy, m_sizeDrag.cx, m_sizeDrag.cy, screen.x, screen.y};
+    pTarget->SendMessage(UM_ADDIMAGE, WPARAM(m_nFirst), LPARAM(record));
+}
+
+void CCDView::OnAddSelected()
+{
+    if (CImgList* layout = LayoutPane())
+        layout->SendMessage(UM_ADDIMAGES, 0, 0);
+}
+
+void CCDView::OnAddAll()
+{
+    if (CImgList* layout = LayoutPane())
+        layout->SendMessage(UM_ADDIMAGES, 1, 0);
+}
+
+void CCDView::OnRefresh()
+{
+    LoadSource(loadRefresh);
+}
+
+void CCDView::OnSelectDrive()
+{
+    CSelectDriveDlg dialog(AfxGetApp()->m_pMainWnd, LayoutApp()->m_pDrive);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_strImagePath = AfxGetApp()->GetProfileString("Paths", "ImagePath", m_strImagePath);
+    m_strCheckName.Empty();
+    m_bDiscPresent = 0;
+    LoadSource(loadRefresh);
+}
+
+void CCDView::OnUpdateLoaded(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_nSourceKind != 0 && LayoutPane() != nullptr);
+}
+
+LRESULT CCDView::OnSetThumbSize(WPARAM wParam, LPARAM lParam)
+{
+    s_nThumbMode = WORD(wParam);
+    m_nThumbSize = int(lParam);
+    if (m_pSource && m_nSourceKind)
+        FillList(m_pSource->GetImageCount());
+    Invalidate();
+    return 0;
+}
+
+BOOL CCDView::IsPaletteDisplay() const
+{
+    return LayoutApp()->m_pPalette != nullptr;
+}
+
+void CCDView::ShowMessage(UINT stringId, UINT icon)
+{
+    AfxMessageBox(stringId, MB_OK | icon);
+}
+
+void CCDView::ShowText(const CString& text)
+{
+    StatusText(text);
+}
+
+std::unique_ptr<CSourceProgress> CCDView::StartProgress(const CString& text)
+{
+    CMainFrame* frame = Frame();
+    return std::make_unique<CStatusProgress>(text, frame ? frame->GetMessageBar() : nullptr);
+}
+
+CString CCDView::LoadString(UINT id) const
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}

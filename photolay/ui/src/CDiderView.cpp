@@ -1,0 +1,433 @@
+#include "ui/CDiderView.h"
+
+#include "layout/CCDcat.h"
+#include "pictures/CDib.h"
+#include "ui/CCDView.h"
+#include "ui/CDiderDoc.h"
+#include "ui/CLayoutApp.h"
+#include "ui/CMainFrame.h"
+
+#include <classlib/CCmdUI.h>
+#include <classlib/CDC.h>
+#include <classlib/CTime.h>
+#include <classlib/MessageBox.h>
+
+#include <algorithm>
+// The resources' names come last: they stand for the same numbers as the class library's own.
+#include "resource.h"
+
+namespace {
+constexpr UINT kSizeLabel = 32, kDateLabel = 33, kNewNameLabel = 34, kKindPhotoCd = 21, kKindProPhotos = 38,
+               kKindStock = 27, kKindPcdFile = 25, kBriefLabel = 52, kNothingToPrint = 62;
+
+CString Str(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+CMainFrame* Frame()
+{
+    CWnd* main = AfxGetApp()->m_pMainWnd;
+    return main && main->IsKindOf(RUNTIME_CLASS(CMainFrame)) ? static_cast<CMainFrame*>(main) : nullptr;
+}
+} // namespace
+
+IMPLEMENT_DYNCREATE(CDiderView, CImgList)
+
+BEGIN_MESSAGE_MAP(CDiderView, CImgList)
+ON_WM_KEYDOWN()
+ON_COMMAND(ID_REMOVE_ALL, OnRemoveAll)
+ON_UPDATE_COMMAND_UI(ID_REMOVE_ALL, OnUpdateHasItems)
+ON_COMMAND(ID_REMOVE_SELECTED, OnRemoveSelected)
+ON_UPDATE_COMMAND_UI(ID_REMOVE_SELECTED, OnUpdateHasSelection)
+ON_COMMAND(ID_SORT_NAME, OnSortName)
+ON_UPDATE_COMMAND_UI(ID_SORT_NAME, OnUpdateHasItems)
+ON_COMMAND(ID_SORT_SOURCE, OnSortSource)
+ON_UPDATE_COMMAND_UI(ID_SORT_SOURCE, OnUpdateHasItems)
+ON_COMMAND(ID_SORT_DATE, OnSortDate)
+ON_UPDATE_COMMAND_UI(ID_SORT_DATE, OnUpdateHasItems)
+ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+ON_MESSAGE(UM_ADDIMAGE, OnAddImage)
+ON_MESSAGE(UM_ADDIMAGES, OnAddImages)
+ON_MESSAGE(UM_SETSELECTION, OnSetSelectionMessage)
+ON_MESSAGE(UM_TEXTOPTIONS, OnTextOptions)
+ON_MESSAGE(UM_REBUILD, OnRebuild)
+END_MESSAGE_MAP()
+
+CDiderView::CDiderView() = default;
+
+CDiderDoc* CDiderView::Document() const
+{
+    CDocument* doc = GetDocument();
+    return doc && doc->IsKindOf(RUNTIME_CLASS(CDiderDoc)) ? static_cast<CDiderDoc*>(doc) : nullptr;
+}
+
+CDib* CDiderView::GetItem(int n)
+{
+    CDiderDoc* doc = Document();
+    CImageInfo* info = doc ? doc->Layout().m_cat.Image(n - 1) : nullptr;
+    return info && info->m_pThumb && !info->m_pThumb->IsEmpty() ? info->m_pThumb : nullptr;
+}
+
+void CDiderView::OnInitialUpdate()
+{
+    m_strSizeLabel = Str(kSizeLabel);
+    m_strDateLabel = Str(kDateLabel);
+    m_strNewNameLabel = Str(kNewNameLabel) + ": ";
+    m_strKindPhotoCd = Str(kKindPhotoCd);
+    m_strKindProPhotos = Str(kKindProPhotos);
+    m_strKindStockLibrary = Str(kKindStock);
+    m_strKindPcdFile = Str(kKindPcdFile);
+    m_strBriefLabel = Str(kBriefLabel);
+    m_strDateTimeFormat = LayoutApp()->m_strDateFormat + "  " + LayoutApp()->m_strTimeFormat;
+    CImgList::OnInitialUpdate();
+}
+
+void CDiderView::OnUpdate(CView*, LPARAM lHint, CObject* pHint)
+{
+    CDiderDoc* doc = Document();
+    CMainFrame* frame = Frame();
+    if (!doc)
+        return;
+    CCDcat& cat = doc->Layout().m_cat;
+    if (cat.ImageCount() > 0) {
+        m_bHasItems = 1;
+        if (frame && !frame->m_pLayoutPane)
+            frame->m_pLayoutPane = this;
+        const BOOL list = frame ? frame->m_bListView : TRUE;
+        const BOOL keep = pHint != nullptr;
+        SetItems(WORD(cat.ImageCount()), cat.m_nMaxThumb + 3,
+            DWORD(flagOwnItems) | (list ? DWORD(flagList) : 0u) | (keep ? DWORD(flagKeepScroll) : 0u));
+        if (lHint)
+            SetSelection(int(lHint), 0);
+    } else if (m_bHasItems || m_nCell) {
+        m_bHasItems = 0;
+        ResetList(FALSE);
+        if (frame && frame->m_pLayoutPane == this)
+            frame->m_pLayoutPane = nullptr;
+        if (frame && frame->GetActiveView() == this && frame->m_pSourcePane)
+            frame->SetActiveView(frame->m_pSourcePane);
+    }
+    Invalidate();
+}
+
+std::vector<CString> CDiderView::DetailLines(int n, BOOL bPrinting) const
+{
+    std::vector<CString> lines;
+    CDiderDoc* doc = Document();
+    CImageInfo* info = doc ? doc->Layout().m_cat.Image(n - 1) : nullptr;
+    if (!info)
+        return lines;
+    CMainFrame* frame = Frame();
+    const BOOL size = frame ? frame->m_bShowSize : TRUE, date = frame ? frame->m_bShowDate : TRUE,
+               newName = frame ? frame->m_bShowNewName : TRUE, kind = frame ? frame->m_bShowSourceType : TRUE,
+               brief = frame ? frame->m_bShowBrief : TRUE;
+    lines.push_back(info->m_strName);
+    char number[16];
+    if (size) {
+        wsprintfA(number, "%lu", info->m_dwSize);
+        lines.push_back(m_strSizeLabel + ": " + number);
+    }
+    if (date)
+        lines.push_back(m_strDateLabel + ": " + CTime(std::time_t(info->m_tDate)).Format(m_strDateTimeFormat));
+    if (newName)
+        lines.push_back(m_strNewNameLabel + info->m_strLayoutName);
+    (void)bPrinting;
+    if (kind) {
+        CDiskInfo* disc = doc->Layout().m_cat.DiscOf(info);
+        if (disc) {
+            const CString name = disc->m_strVolumeLabel.IsEmpty() ? disc->m_strDiscName : disc->m_strVolumeLabel;
+            const CString* labels[]
+                = {&m_strKindPhotoCd, &m_strKindProPhotos, &m_strKindStockLibrary, &m_strKindPcdFile};
+            const CString label = disc->m_nKind >= 1 && disc->m_nKind <= 4 ? *labels[disc->m_nKind - 1] : CString();
+            if (disc->m_nKind == 4) {
+                const CString root = disc->m_strRoot;
+                const CString driveText = (root.Left(2) == "\\\\" || root.Left(2) == "//") ? root : root.Left(2);
+                lines.push_back(label + ": " + driveText + " [" + name + "]");
+            } else {
+                lines.push_back(label + ": " + name);
+            }
+        }
+    }
+    if (brief && !info->m_strDescription.IsEmpty())
+        lines.push_back(m_strBriefLabel + ": " + info->m_strDescription);
+    return lines;
+}
+
+void CDiderView::DrawItemText(CDC* pDC, int n, const CRect& rect)
+{
+    TEXTMETRICA tm {};
+    ::GetTextMetricsA(pDC->m_hDC, &tm);
+    const int line = tm.tmHeight + 2;
+    int y = rect.top;
+    for (const CString& text : DetailLines(n, m_bPrinting)) {
+        if (y >= rect.bottom)
+            break;
+        RECT r = {rect.left, y, rect.right, rect.bottom};
+        ::DrawTextA(pDC->m_hDC, text, text.GetLength(), &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        y += line;
+    }
+}
+
+BOOL CDiderView::SelectAt(UINT nFlags, int x, int y)
+{
+    CMainFrame* frame = Frame();
+    if (frame && frame->m_pLayoutPane && m_nCell > 0) {
+        if (!HasFocus())
+            SetFocus();
+        return CImgList::SelectAt(nFlags, x, y);
+    }
+    if (frame && frame->m_pSourcePane)
+        frame->SetActiveView(frame->m_pSourcePane);
+    return FALSE;
+}
+
+BOOL CDiderView::HitTestDrop(CImgList*& pTarget, int& rows, int x, int y)
+{
+    CRect client;
+    GetClientRect(&client);
+    rows = 0;
+    if (x >= 0 && x <= client.right) {
+        pTarget = this;
+        rows = GetDropScroll(CPoint(x, y + m_ptDragOffset.cy), m_sizeDrag);
+        return TRUE;
+    }
+    CMainFrame* frame = Frame();
+    CImgList* source = frame ? frame->m_pSourcePane : nullptr;
+    if (!source)
+        return FALSE;
+    CPoint p(x, y);
+    ClientToScreen(&p);
+    source->ScreenToClient(&p);
+    CRect sourceClient;
+    source->GetClientRect(&sourceClient);
+    if (p.x < 0 || p.x > sourceClient.right)
+        return FALSE;
+    pTarget = source;
+    return TRUE;
+}
+
+void CDiderView::DropItems(CImgList* pTarget)
+{
+    CDiderDoc* doc = Document();
+    if (!doc || !pTarget)
+        return;
+    if (pTarget != this) {
+        if (pTarget->IsKindOf(RUNTIME_CLASS(CCDView)))
+            OnRemoveSelected();
+        return;
+    }
+    const int g = GetDropIndex(CPoint(m_ptLast.x + m_ptDragOffset.cx, m_ptLast.y + m_ptDragOffset.cy), m_sizeDrag);
+    int first = 0, last = 0;
+    GetSelection(first, last);
+    if (!first || g == first || g == first - 1)
+        return;
+    const int result = doc->Layout().MoveImageTo(g - 1, first - 1);
+    if (result >= 0) {
+        SetSelection(result + 1, 0);
+        Invalidate();
+    }
+}
+
+void CDiderView::OnItemDoubleClick(int) { }
+
+LRESULT CDiderView::OnAddImage(WPARAM wParam, LPARAM lParam)
+{
+    CDiderDoc* doc = Document();
+    CMainFrame* frame = Frame();
+    CCDView* source = frame ? frame->m_pSourcePane : nullptr;
+    if (!doc || !source || !source->Source())
+        return -1;
+    int index = doc->Layout().m_cat.ImageCount();
+    if (lParam && index > 0) {
+        const auto* record = reinterpret_cast<const LONG*>(lParam);
+        CPoint p(record[4], record[5]);
+        ScreenToClient(&p);
+        index = GetDropIndex(CPoint(p.x + record[0], p.y + record[1]), CSize(record[2], record[3]));
+    }
+    const int result = doc->Layout().AddOne(*source->Source(), WORD(wParam), index, nullptr);
+    source->RefreshMarks();
+    return result;
+}
+
+LRESULT CDiderView::OnAddImages(WPARAM wParam, LPARAM)
+{
+    CDiderDoc* doc = Document();
+    CMainFrame* frame = Frame();
+    CCDView* source = frame ? frame->m_pSourcePane : nullptr;
+    if (!doc || !source || !source->Source())
+        return -1;
+    int first = 1, last = source->ItemCount();
+    if (!wParam)
+        source->GetSelection(first, last);
+    if (first == 0 || last < first)
+        return -1;
+    const int result = doc->Layout().AddBatch(*source->Source(), WORD(first), WORD(last), wParam != 0, nullptr);
+    source->RefreshMarks();
+    return result;
+}
+
+LRESULT CDiderView::OnSetSelectionMessage(WPARAM wParam, LPARAM lParam)
+{
+    int first = 0, last = 0;
+    GetSelection(first, last);
+    if (m_nCell > 0 && (first != int(wParam) || last != int(lParam)))
+        SetSelection(int(wParam), int(lParam));
+    return 0;
+}
+
+LRESULT CDiderView::OnTextOptions(WPARAM, LPARAM)
+{
+    if (m_nFlags & flagList) {
+        Invalidate();
+        UpdateWindow();
+    }
+    return 0;
+}
+
+LRESULT CDiderView::OnRebuild(WPARAM, LPARAM)
+{
+    if (m_nCell > 0)
+        OnUpdate(this, 0, nullptr);
+    return 0;
+}
+
+void CDiderView::OnRemoveAll()
+{
+    if (CDiderDoc* doc = Document())
+        doc->Layout().RemoveAll();
+}
+
+void CDiderView::OnRemoveSelected()
+{
+    CDiderDoc* doc = Document();
+    int first = 0, last = 0;
+    GetSelection(first, last);
+    if (doc && first)
+        doc->Layout().RemoveSelected(first, last);
+}
+
+void CDiderView::Sort(UINT command)
+{
+    CDiderDoc* doc = Document();
+    if (!doc || doc->Layout().SortLayout(command))
+        return;
+    if (command != ID_SORT_SOURCE)
+        ScrollToPosition(CPoint(0, 0));
+    SetSelection(1, 0);
+    Invalidate();
+}
+
+void CDiderView::OnSortName()
+{
+    Sort(ID_SORT_NAME);
+}
+void CDiderView::OnSortSource()
+{
+    Sort(ID_SORT_SOURCE);
+}
+void CDiderView::OnSortDate()
+{
+    Sort(ID_SORT_DATE);
+}
+
+void CDiderView::OnUpdateHasItems(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_nCell > 0);
+}
+
+void CDiderView::OnUpdateHasSelection(CCmdUI* pCmdUI)
+{
+    int first = 0, last = 0;
+    GetSelection(first, last);
+    pCmdUI->Enable(m_nCell > 0 && first != 0);
+}
+
+void CDiderView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (m_nCell <= 0 || !m_nFirst)
+        return;
+    CMainFrame* frame = Frame();
+    if (nChar == VK_TAB) {
+        if (frame && frame->m_pSourcePane)
+            frame->SetActiveView(frame->m_pSourcePane);
+        return;
+    }
+    if (nChar == VK_DELETE) {
+        OnRemoveSelected();
+        return;
+    }
+    CImgList::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+// ----- printing
+
+void CDiderView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (pInfo) {
+        const BOOL keep = pInfo->m_bContinuePrinting;
+        ::SetMapMode(pDC->m_hDC, MM_ANISOTROPIC);
+        ::SetWindowExtEx(pDC->m_hDC, 55, 55, nullptr);
+        ::SetViewportExtEx(pDC->m_hDC, 100, 100, nullptr);
+        ::SetWindowOrgEx(pDC->m_hDC, 0, 0, nullptr);
+        ::SetViewportOrgEx(pDC->m_hDC, 0, 0, nullptr);
+        pInfo->m_bContinuePrinting = keep;
+        return;
+    }
+    CImgList::OnPrepareDC(pDC, pInfo);
+}
+
+BOOL CDiderView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    CDiderDoc* doc = Document();
+    if (!doc || doc->Layout().m_cat.ImageCount() == 0) {
+        AfxMessageBox(kNothingToPrint, MB_ICONHAND);
+        return FALSE;
+    }
+    return DoPreparePrinting(pInfo);
+}
+
+void CDiderView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    CDiderDoc* doc = Document();
+    const int count = doc ? doc->Layout().m_cat.ImageCount() : 0;
+    if (!count || m_nCell <= 0) {
+        pInfo->m_bContinuePrinting = FALSE;
+        return;
+    }
+    const int m = m_nRowHeight;
+    const BOOL list = (m_nFlags & flagList) != 0;
+    const int pitch = (list ? 3 * m : m) + 4;
+    RECT draw = pInfo->m_rectDraw;
+    // The drawing rectangle is in device pixels; the page is drawn in the scaled logical units.
+    POINT corners[2] = {{draw.left, draw.top}, {draw.right, draw.bottom}};
+    ::DPtoLP(pDC->m_hDC, corners, 2);
+    const int width = corners[1].x - corners[0].x, height = corners[1].y - corners[0].y;
+    m_nPrintRows = WORD(std::max(1, (height - m) / m));
+    m_nPrintColumns = WORD(std::max(1, (width - m) / pitch));
+    const int perPage = m_nPrintRows * m_nPrintColumns;
+    const int start = int(pInfo->m_nCurPage - 1) * perPage;
+    CLayoutApp* app = LayoutApp();
+    CFont* oldFont = app->m_listFont.m_hObject ? pDC->SelectObject(&app->m_listFont) : nullptr;
+    pDC->SetTextColor(RGB(0, 0, 0));
+    pDC->SetBkMode(TRANSPARENT);
+    m_bPrinting = TRUE;
+    for (int i = start; i < std::min(count, start + perPage); ++i) {
+        const int x = m / 2 + (i % m_nPrintColumns) * pitch;
+        const int y = m / 2 + ((i / m_nPrintColumns) % m_nPrintRows) * m;
+        if (CDib* thumb = GetItem(i + 1))
+            thumb->DrawInCell(pDC, x, y, m_nCell, m_nCell, 3, FALSE);
+        char number[8];
+        wsprintfA(number, "%d", i + 1);
+        pDC->TextOut(x + 2, y + 2, number, lstrlenA(number));
+        if (list)
+            DrawItemText(pDC, i + 1, CRect(x + m, y, x + 3 * m, y + m));
+    }
+    m_bPrinting = FALSE;
+    if (oldFont)
+        pDC->SelectObject(oldFont);
+    pInfo->m_bContinuePrinting = start + perPage < count;
+}

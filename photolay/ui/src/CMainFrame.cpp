@@ -1,0 +1,310 @@
+#include "ui/CMainFrame.h"
+
+#include "ui/CCDView.h"
+#include "ui/CDiderDoc.h"
+#include "ui/CDiderView.h"
+#include "ui/CLayoutApp.h"
+
+#include <classlib/CDC.h>
+#include <classlib/FrameIds.h>
+
+#include <algorithm>
+#include <cstdio>
+// The resources' names come last: they stand for the same numbers as the class library's own.
+#include "resource.h"
+
+namespace {
+constexpr UINT kSourceCaption = 14, kLayoutCaption = 15;
+constexpr UINT kSourcePaneId = 109, kLayoutPaneId = 110;
+
+// Which pane a forwarded command belongs to: 1 the source pane, 2 the layout pane, 0 neither.
+int CommandOwner(UINT id)
+{
+    switch (id) {
+    case ID_ADD_ALL:
+    case ID_ADD_SELECTED:
+    case ID_REFRESH_IMAGES:
+    case ID_SELECT_DRIVE:
+    case ID_DISC_PROPERTIES:
+        return 1;
+    case ID_REMOVE_ALL:
+    case ID_REMOVE_SELECTED:
+    case ID_SORT_NAME:
+    case ID_SORT_SOURCE:
+    case ID_SORT_DATE:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+        return 2;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+// ----- caption strip
+
+IMPLEMENT_DYNCREATE(CTitleWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CTitleWnd, CWnd)
+ON_WM_PAINT()
+ON_WM_SIZE()
+ON_WM_LBUTTONDBLCLK()
+ON_MESSAGE(WM_ERASEBKGND, OnEraseBackground)
+END_MESSAGE_MAP()
+
+void CTitleWnd::SetChild(CWnd* pChild, UINT captionId)
+{
+    m_pChild = pChild;
+    CString caption;
+    caption.LoadString(captionId);
+    if (::GetSystemMetrics(SM_DBCSENABLED))
+        m_hStockFont = HFONT(::GetStockObject(SYSTEM_FONT));
+    else if (!m_font.m_hObject)
+        m_font.CreateFont(16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_RASTER_PRECIS,
+            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
+    SetCaption(caption);
+}
+
+void CTitleWnd::SetCaption(const CString& text)
+{
+    m_strCaption = text;
+    HDC dc = ::GetDC(m_hWnd);
+    HGDIOBJ old = ::SelectObject(dc, m_hStockFont ? HGDIOBJ(m_hStockFont) : m_font.m_hObject);
+    SIZE size {};
+    ::GetTextExtentPoint32A(dc, text, text.GetLength(), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(m_hWnd, dc);
+    m_cxText = size.cx;
+    m_cyText = size.cy;
+    CRect client;
+    GetClientRect(&client);
+    OnSize(0, client.Width(), client.Height());
+    Invalidate();
+}
+
+void CTitleWnd::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    RECT box = {4, 4, client.right - 4, m_cyText + 8};
+    HPEN shadow = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
+    HPEN light = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    HGDIOBJ oldPen = ::SelectObject(dc, shadow);
+    ::MoveToEx(dc, box.left, box.bottom, nullptr);
+    ::LineTo(dc, box.left, box.top);
+    ::LineTo(dc, box.right, box.top);
+    ::SelectObject(dc, light);
+    ::LineTo(dc, box.right, box.bottom);
+    ::LineTo(dc, box.left, box.bottom);
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(shadow);
+    ::DeleteObject(light);
+    RECT inside = {box.left + 1, box.top + 1, box.right, box.bottom};
+    ::FillRect(dc, &inside, ::GetSysColorBrush(COLOR_BTNFACE));
+    HGDIOBJ oldFont = ::SelectObject(dc, m_hStockFont ? HGDIOBJ(m_hStockFont) : m_font.m_hObject);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+    RECT text = {inside.left, box.top + 1, inside.right, box.bottom};
+    ::DrawTextA(dc, m_strCaption, m_strCaption.GetLength(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc, oldFont);
+    ::EndPaint(m_hWnd, &ps);
+}
+
+LRESULT CTitleWnd::OnEraseBackground(WPARAM wParam, LPARAM)
+{
+    HDC dc = HDC(wParam);
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+    const int y = m_cyText + 13;
+    ::MoveToEx(dc, 0, y, nullptr);
+    ::LineTo(dc, client.right - 1, y);
+    ::LineTo(dc, client.right - 1, client.bottom);
+    ::SelectObject(dc, old);
+    return TRUE;
+}
+
+void CTitleWnd::OnSize(UINT, int cx, int cy)
+{
+    if (m_pChild && m_pChild->m_hWnd)
+        m_pChild->MoveWindow(0, m_cyText + 14, cx, std::max(0, cy - (m_cyText + 14)));
+}
+
+void CTitleWnd::OnLButtonDblClk(UINT, CPoint)
+{
+    if (m_pChild && m_pChild->m_hWnd)
+        m_pChild->SendMessage(UM_REBUILD, 0, 0);
+}
+
+// ----- frame
+
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_QUERYNEWPALETTE, OnQueryNewPalette)
+ON_MESSAGE(WM_PALETTECHANGED, OnPaletteChanged)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() = default;
+CMainFrame::~CMainFrame() = default;
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    if (!CFrameWnd::PreCreateWindow(cs))
+        return FALSE;
+    const CString stored = AfxGetApp()->GetProfileString("Settings", "WindowPos", "");
+    unsigned flags = 0, show = 0;
+    int values[8] = {};
+    if (std::sscanf(stored, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", &flags, &show, &values[0], &values[1], &values[2],
+            &values[3], &values[4], &values[5], &values[6], &values[7])
+        == 10) {
+        cs.x = values[4];
+        cs.y = values[5];
+        cs.cx = values[6] - values[4];
+        cs.cy = values[7] - values[5];
+        if (AfxGetApp()->m_nCmdShow == SW_SHOWNORMAL)
+            AfxGetApp()->m_nCmdShow = int(show);
+    }
+    return TRUE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CFrameWnd::OnCreate(lpcs) == -1)
+        return -1;
+    static const UINT buttons[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_CREATE_CD, ID_SEPARATOR,
+        ID_FIND_NEXT, ID_SEPARATOR, ID_SORT_NAME, ID_SORT_SOURCE, ID_SORT_DATE, ID_SEPARATOR, ID_FILE_PRINT,
+        ID_SEPARATOR, ID_HELP_INDEX, ID_CONTEXT_HELP, ID_SEPARATOR};
+    if (!m_wndToolBar.Create(
+            this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_BORDER_BOTTOM | CBRS_TOOLTIPS | CBRS_FLYBY, AFX_IDW_TOOLBAR)
+        || !m_wndToolBar.LoadBitmap(IDB_TOOLBAR) || !m_wndToolBar.SetButtons(buttons, 17))
+        return -1;
+    // The bar is made narrow; laid out at the screen's width its buttons stay on one row.
+    m_wndToolBar.SetWindowPos(nullptr, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), 28, SWP_NOMOVE | SWP_NOZORDER);
+    static const UINT indicators[] = {ID_SEPARATOR};
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_BORDER_TOP, AFX_IDW_STATUS_BAR)
+        || !m_wndStatusBar.SetIndicators(indicators, 1))
+        return -1;
+    RecalcLayout();
+    return 0;
+}
+
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
+{
+    CRect client;
+    GetClientRect(&client);
+    int width = client.Width() > 0 ? client.Width() : (lpcs ? lpcs->cx : 0);
+    if (AfxGetApp()->m_nCmdShow == SW_SHOWMAXIMIZED || width <= 0)
+        width = ::GetSystemMetrics(SM_CXSCREEN);
+    if (!m_wndSplitter.CreateStatic(this, 1, 2))
+        return FALSE;
+    if (!m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CTitleWnd), CSize(::MulDiv(width, 2, 3), 630), pContext)
+        || !m_wndSplitter.CreateView(0, 1, RUNTIME_CLASS(CTitleWnd), CSize(width / 3, 630), pContext))
+        return FALSE;
+    auto* left = static_cast<CTitleWnd*>(CWnd::FromHandlePermanent(m_wndSplitter.GetPane(0, 0)->m_hWnd));
+    auto* right = static_cast<CTitleWnd*>(CWnd::FromHandlePermanent(m_wndSplitter.GetPane(0, 1)->m_hWnd));
+    if (!left || !right)
+        return FALSE;
+    CCreateContext context;
+    if (pContext)
+        context.m_pCurrentDoc = pContext->m_pCurrentDoc, context.m_pNewDocTemplate = pContext->m_pNewDocTemplate;
+    context.m_pCurrentFrame = this;
+    auto* source = new CCDView;
+    context.m_pNewViewClass = RUNTIME_CLASS(CCDView);
+    if (!source->CreateEx(WS_EX_CLIENTEDGE, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 10, 10,
+            left->m_hWnd, reinterpret_cast<HMENU>(UINT_PTR(kSourcePaneId)), &context)) {
+        if (!source->m_hWnd)
+            delete source;
+        return FALSE;
+    }
+    auto* layout = new CDiderView;
+    context.m_pNewViewClass = RUNTIME_CLASS(CDiderView);
+    if (!layout->CreateEx(WS_EX_CLIENTEDGE, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 10, 10,
+            right->m_hWnd, reinterpret_cast<HMENU>(UINT_PTR(kLayoutPaneId)), &context)) {
+        if (!layout->m_hWnd)
+            delete layout;
+        return FALSE;
+    }
+    m_pSourceView = source;
+    m_pLayoutView = layout;
+    left->SetChild(source, kSourceCaption);
+    right->SetChild(layout, kLayoutCaption);
+    SetActiveView(source, FALSE);
+    return TRUE;
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    // Commands that a pane owns go to that pane whichever has the focus, and take their enabling
+    // from it.
+    const int owner = CommandOwner(nID);
+    CWnd* pane = owner == 1 ? static_cast<CWnd*>(m_pSourceView)
+        : owner == 2        ? static_cast<CWnd*>(m_pLayoutView)
+                            : nullptr;
+    if (pane && pane->m_hWnd && pane->OnCmdMsg(nID, nCode, wParam, lParam, pResult))
+        return TRUE;
+    return CFrameWnd::OnCmdMsg(nID, nCode, wParam, lParam, pResult);
+}
+
+void CMainFrame::OnClose()
+{
+    WINDOWPLACEMENT placement {};
+    placement.length = sizeof placement;
+    if (::GetWindowPlacement(m_hWnd, &placement)) {
+        const unsigned flags = ::IsZoomed(m_hWnd) ? WPF_RESTORETOMAXIMIZED : 0;
+        char text[160];
+        std::snprintf(text, sizeof text, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", flags, placement.showCmd,
+            int(placement.ptMinPosition.x), int(placement.ptMinPosition.y), int(placement.ptMaxPosition.x),
+            int(placement.ptMaxPosition.y), int(placement.rcNormalPosition.left), int(placement.rcNormalPosition.top),
+            int(placement.rcNormalPosition.right), int(placement.rcNormalPosition.bottom));
+        AfxGetApp()->WriteProfileString("Settings", "WindowPos", text);
+    }
+    CFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDestroy()
+{
+    // An undo record names images the layout may no longer hold once the window is gone.
+    CDocument* doc = GetActiveDocument();
+    if (doc && doc->IsKindOf(RUNTIME_CLASS(CDiderDoc)))
+        static_cast<CDiderDoc*>(doc)->Layout().SetUndo(nullptr);
+    CFrameWnd::OnDestroy();
+}
+
+BOOL CMainFrame::RealizeHalftone()
+{
+    CPalette* palette = LayoutApp()->m_pPalette;
+    if (!palette)
+        return FALSE;
+    HDC dc = ::GetDC(m_hWnd);
+    HPALETTE old = ::SelectPalette(dc, HPALETTE(palette->m_hObject), FALSE);
+    const UINT changed = ::RealizePalette(dc);
+    ::SelectPalette(dc, old, TRUE);
+    ::ReleaseDC(m_hWnd, dc);
+    if (changed) {
+        if (m_pSourceView)
+            m_pSourceView->Invalidate();
+        if (m_pLayoutPane)
+            m_pLayoutPane->Invalidate();
+    }
+    return TRUE;
+}
+
+LRESULT CMainFrame::OnQueryNewPalette(WPARAM, LPARAM)
+{
+    RealizeHalftone();
+    return TRUE;
+}
+
+LRESULT CMainFrame::OnPaletteChanged(WPARAM wParam, LPARAM)
+{
+    if (HWND(wParam) != m_hWnd)
+        RealizeHalftone();
+    return 0;
+}
