@@ -74,6 +74,17 @@ RECT ScreenRectOfClient(HWND window, int left, int top, int right, int bottom)
     return {a.x, a.y, b.x, b.y};
 }
 
+// Screenshots into png until the client rectangle of window holds a picture; false after 30 s.
+bool WaitForPicture(const std::string& png, HWND window, int left, int top, int right, int bottom)
+{
+    return testkit::WaitFor(
+        [&] {
+            return testkit::Screenshot(png)
+                && Spread(png, ScreenRectOfClient(window, left, top, right, bottom)) > 0.02;
+        },
+        testkit::Millis(30000));
+}
+
 } // namespace
 
 TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
@@ -92,6 +103,9 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     const std::string disc = MakePhotoCd(dir, {"768x512", "512x768", "768x512", "768x512", "768x512"});
     std::string error;
     ASSERT_TRUE(optidrv::DefineCdromLetter(kLetter, testkit::HostPath(disc), &error)) << error;
+    // The folder's files as a data disc in a closed tray, whatever an earlier test left there.
+    optidrv::SetDriveSetting(kLetter, "Image", "");
+    optidrv::SetDriveSetting(kLetter, "Tray", "");
     SetProfile("Paths", "ImagePath", std::string(1, kLetter) + ":");
     SetProfile("Paths", "CheckName", "");
 
@@ -103,13 +117,10 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     HWND layout = testkit::FindControl(frame, kLayoutPane);
     ASSERT_NE(source, nullptr);
     ASSERT_NE(layout, nullptr);
-    // The splash window goes at the first idle moment and the first poll of the drive has run.
-    Sleep(2500);
     const std::string shots = testkit::TestFolder();
     const std::string first = shots + "\\photolay-disc.png";
-    ASSERT_TRUE(testkit::Screenshot(first));
     // Cell 1 holds a picture; the space beyond the last cell is the plain background.
-    EXPECT_GT(Spread(first, ScreenRectOfClient(source, 20, 20, 90, 60)), 0.02);
+    ASSERT_TRUE(WaitForPicture(first, source, 20, 20, 90, 60));
     EXPECT_LT(Spread(first, ScreenRectOfClient(source, 20, 150, 200, 190)), 0.001);
     EXPECT_LT(Spread(first, ScreenRectOfClient(layout, 20, 20, 90, 60)), 0.001);
 
@@ -121,10 +132,8 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     EXPECT_TRUE(testkit::WaitFor(
         [&] { return testkit::WindowText(frame).find('*') != std::string::npos; }, testkit::Millis(10000)))
         << testkit::WindowText(frame);
-    Sleep(800);
     const std::string second = shots + "\\photolay-one-added.png";
-    ASSERT_TRUE(testkit::Screenshot(second));
-    EXPECT_GT(Spread(second, ScreenRectOfClient(layout, 20, 20, 90, 60)), 0.02);
+    EXPECT_TRUE(WaitForPicture(second, layout, 20, 20, 90, 60));
 
     ASSERT_TRUE(testkit::PostCommand(frame, kAddAll));
     Sleep(2500);
