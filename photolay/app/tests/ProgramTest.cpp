@@ -79,8 +79,7 @@ bool WaitForPicture(const std::string& png, HWND window, int left, int top, int 
 {
     return testkit::WaitFor(
         [&] {
-            return testkit::Screenshot(png)
-                && Spread(png, ScreenRectOfClient(window, left, top, right, bottom)) > 0.02;
+            return testkit::Screenshot(png) && Spread(png, ScreenRectOfClient(window, left, top, right, bottom)) > 0.02;
         },
         testkit::Millis(30000));
 }

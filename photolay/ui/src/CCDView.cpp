@@ -21,15 +21,9 @@ namespace {
 constexpr UINT_PTR kPollTimer = 6;
 constexpr UINT kIdlePrompt = 57345;
 
-CMainFrame* Frame()
+void StatusText(const CWnd* pane, const CString& text)
 {
-    CWnd* main = AfxGetApp()->m_pMainWnd;
-    return main && main->IsKindOf(RUNTIME_CLASS(CMainFrame)) ? static_cast<CMainFrame*>(main) : nullptr;
-}
-
-void StatusText(const CString& text)
-{
-    if (CMainFrame* frame = Frame()) {
+    if (CMainFrame* frame = CMainFrame::Of(pane)) {
         if (text.IsEmpty())
             frame->SetMessageText(kIdlePrompt);
         else
@@ -89,7 +83,7 @@ CDiderDoc* CCDView::Document() const
 {
     CDocument* doc = GetDocument();
     if (!doc) {
-        if (CMainFrame* frame = Frame())
+        if (CMainFrame* frame = CMainFrame::Of(this))
             doc = frame->GetActiveDocument();
     }
     return doc && doc->IsKindOf(RUNTIME_CLASS(CDiderDoc)) ? static_cast<CDiderDoc*>(doc) : nullptr;
@@ -97,7 +91,7 @@ CDiderDoc* CCDView::Document() const
 
 CImgList* CCDView::LayoutPane() const
 {
-    CMainFrame* frame = Frame();
+    CMainFrame* frame = CMainFrame::Of(this);
     return frame ? frame->m_pLayoutView : nullptr;
 }
 
@@ -194,7 +188,7 @@ void CCDView::PollDrive()
 
 void CCDView::LoadSource(int mode, const std::vector<CString>* pNames)
 {
-    CMainFrame* frame = Frame();
+    CMainFrame* frame = CMainFrame::Of(this);
     if (mode == loadUnload) {
         if (!m_nSourceKind)
             return;
@@ -357,15 +351,15 @@ void CCDView::OnSelChange(int n)
         const CString description = m_pSource->GetImageDescription(WORD(n));
         if (!description.IsEmpty())
             name += " : " + description;
-        StatusText(name);
+        StatusText(this, name);
     } else {
-        StatusText(CString());
+        StatusText(this, CString());
     }
 }
 
 BOOL CCDView::SelectAt(UINT nFlags, int x, int y)
 {
-    CMainFrame* frame = Frame();
+    CMainFrame* frame = CMainFrame::Of(this);
     if (frame && frame->m_pSourcePane && m_nSourceKind)
         return CImgList::SelectAt(nFlags, x, y);
     if (frame && frame->m_pLayoutPane)
@@ -469,12 +463,12 @@ void CCDView::ShowMessage(UINT stringId, UINT icon)
 
 void CCDView::ShowText(const CString& text)
 {
-    StatusText(text);
+    StatusText(this, text);
 }
 
 std::unique_ptr<CSourceProgress> CCDView::StartProgress(const CString& text)
 {
-    CMainFrame* frame = Frame();
+    CMainFrame* frame = CMainFrame::Of(this);
     return std::make_unique<CStatusProgress>(text, frame ? frame->GetMessageBar() : nullptr);
 }
 

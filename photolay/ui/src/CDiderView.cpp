@@ -27,11 +27,6 @@ CString Str(UINT id)
     return s;
 }
 
-CMainFrame* Frame()
-{
-    CWnd* main = AfxGetApp()->m_pMainWnd;
-    return main && main->IsKindOf(RUNTIME_CLASS(CMainFrame)) ? static_cast<CMainFrame*>(main) : nullptr;
-}
 } // namespace
 
 IMPLEMENT_DYNCREATE(CDiderView, CImgList)
@@ -89,7 +84,7 @@ void CDiderView::OnInitialUpdate()
 void CDiderView::OnUpdate(CView*, LPARAM lHint, CObject* pHint)
 {
     CDiderDoc* doc = Document();
-    CMainFrame* frame = Frame();
+    CMainFrame* frame = CMainFrame::Of(this);
     if (!doc)
         return;
     CCDcat& cat = doc->Layout().m_cat;
@@ -121,7 +116,7 @@ std::vector<CString> CDiderView::DetailLines(int n, BOOL bPrinting) const
     CImageInfo* info = doc ? doc->Layout().m_cat.Image(n - 1) : nullptr;
     if (!info)
         return lines;
-    CMainFrame* frame = Frame();
+    CMainFrame* frame = CMainFrame::Of(this);
     const BOOL size = frame ? frame->m_bShowSize : TRUE, date = frame ? frame->m_bShowDate : TRUE,
                newName = frame ? frame->m_bShowNewName : TRUE, kind = frame ? frame->m_bShowSourceType : TRUE,
                brief = frame ? frame->m_bShowBrief : TRUE;
@@ -174,7 +169,7 @@ void CDiderView::DrawItemText(CDC* pDC, int n, const CRect& rect)
 
 BOOL CDiderView::SelectAt(UINT nFlags, int x, int y)
 {
-    CMainFrame* frame = Frame();
+    CMainFrame* frame = CMainFrame::Of(this);
     if (frame && frame->m_pLayoutPane && m_nCell > 0) {
         if (!HasFocus())
             SetFocus();
@@ -195,7 +190,7 @@ BOOL CDiderView::HitTestDrop(CImgList*& pTarget, int& rows, int x, int y)
         rows = GetDropScroll(CPoint(x, y + m_ptDragOffset.cy), m_sizeDrag);
         return TRUE;
     }
-    CMainFrame* frame = Frame();
+    CMainFrame* frame = CMainFrame::Of(this);
     CImgList* source = frame ? frame->m_pSourcePane : nullptr;
     if (!source)
         return FALSE;
@@ -237,7 +232,7 @@ void CDiderView::OnItemDoubleClick(int) { }
 LRESULT CDiderView::OnAddImage(WPARAM wParam, LPARAM lParam)
 {
     CDiderDoc* doc = Document();
-    CMainFrame* frame = Frame();
+    CMainFrame* frame = CMainFrame::Of(this);
     CCDView* source = frame ? frame->m_pSourcePane : nullptr;
     if (!doc || !source || !source->Source())
         return -1;
@@ -256,7 +251,7 @@ LRESULT CDiderView::OnAddImage(WPARAM wParam, LPARAM lParam)
 LRESULT CDiderView::OnAddImages(WPARAM wParam, LPARAM)
 {
     CDiderDoc* doc = Document();
-    CMainFrame* frame = Frame();
+    CMainFrame* frame = CMainFrame::Of(this);
     CCDView* source = frame ? frame->m_pSourcePane : nullptr;
     if (!doc || !source || !source->Source())
         return -1;
@@ -350,7 +345,7 @@ void CDiderView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (m_nCell <= 0 || !m_nFirst)
         return;
-    CMainFrame* frame = Frame();
+    CMainFrame* frame = CMainFrame::Of(this);
     if (nChar == VK_TAB) {
         if (frame && frame->m_pSourcePane)
             frame->SetActiveView(frame->m_pSourcePane);

@@ -5,6 +5,7 @@
 #include "ui/CDiderView.h"
 #include "ui/CLayoutApp.h"
 
+#include <classlib/CCmdUI.h>
 #include <classlib/CDC.h>
 #include <classlib/FrameIds.h>
 
@@ -15,7 +16,7 @@
 
 namespace {
 constexpr UINT kSourceCaption = 14, kLayoutCaption = 15;
-constexpr UINT kSourcePaneId = 109, kLayoutPaneId = 110;
+constexpr UINT kSourcePaneId = 109, kLayoutPaneId = 110, kDiscBarId = 104;
 
 // Which pane a forwarded command belongs to: 1 the source pane, 2 the layout pane, 0 neither.
 int CommandOwner(UINT id)
@@ -147,11 +148,24 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
+ON_COMMAND(ID_DISC_INFO_BAR, OnDiscInfoBar)
+ON_UPDATE_COMMAND_UI(ID_DISC_INFO_BAR, OnUpdateDiscInfoBar)
 ON_MESSAGE(WM_QUERYNEWPALETTE, OnQueryNewPalette)
 ON_MESSAGE(WM_PALETTECHANGED, OnPaletteChanged)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
+
+CMainFrame* CMainFrame::Of(const CWnd* pWnd)
+{
+    for (HWND w = pWnd ? pWnd->m_hWnd : nullptr; w; w = ::GetParent(w)) {
+        CWnd* object = CWnd::FromHandlePermanent(w);
+        if (object && object->IsKindOf(RUNTIME_CLASS(CMainFrame)))
+            return static_cast<CMainFrame*>(object);
+    }
+    CWnd* main = AfxGetApp()->m_pMainWnd;
+    return main && main->IsKindOf(RUNTIME_CLASS(CMainFrame)) ? static_cast<CMainFrame*>(main) : nullptr;
+}
 CMainFrame::~CMainFrame() = default;
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
@@ -190,6 +204,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     static const UINT indicators[] = {ID_SEPARATOR};
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_BORDER_TOP, AFX_IDW_STATUS_BAR)
         || !m_wndStatusBar.SetIndicators(indicators, 1))
+        return -1;
+    if (!m_wndDiscBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_BORDER_TOP, kDiscBarId))
         return -1;
     RecalcLayout();
     return 0;
@@ -275,6 +291,18 @@ void CMainFrame::OnDestroy()
     if (doc && doc->IsKindOf(RUNTIME_CLASS(CDiderDoc)))
         static_cast<CDiderDoc*>(doc)->Layout().SetUndo(nullptr);
     CFrameWnd::OnDestroy();
+}
+
+void CMainFrame::OnDiscInfoBar()
+{
+    m_wndDiscBar.ShowWindow(m_wndDiscBar.IsWindowVisible() ? SW_HIDE : SW_SHOW);
+    RecalcLayout();
+}
+
+void CMainFrame::OnUpdateDiscInfoBar(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_wndDiscBar.IsWindowVisible());
 }
 
 BOOL CMainFrame::RealizeHalftone()

@@ -2,6 +2,8 @@
 // The program's one frame: the source pane (left) and the layout pane (right), each under a caption
 // strip, in a static splitter; the tool bar and the status bar. It keeps the view options and hands
 // commands to the pane that owns them.
+#include "ui/CDiscInfoBar.h"
+
 #include <classlib/CFrameWnd.h>
 #include <classlib/CSplitterWnd.h>
 #include <classlib/CStatusBar.h>
@@ -42,6 +44,9 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
+    // The main frame that holds a window, found through its parents; null outside one.
+    static CMainFrame* Of(const CWnd* pWnd);
+
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     BOOL OnCmdMsg(UINT nID, int nCode, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -66,6 +71,10 @@ public:
     BYTE m_bListView = 1;
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
+    CDiscInfoBar m_wndDiscBar;
+
+    void OnDiscInfoBar();
+    void OnUpdateDiscInfoBar(CCmdUI* pCmdUI);
 
 protected:
     BOOL RealizeHalftone();
