@@ -303,6 +303,58 @@ TEST_F(Editor, SaveAsOntoAFullDiskSaysSoAndStaysOnTheOldFile)
     testkit::RunJudge("umount " + testkit::Quote(testkit::HostPath(small)));
 }
 
+void SetString(const std::string& path, const char* name, const std::string& value)
+{
+    HKEY key = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), DWORD(value.size() + 1));
+    RegCloseKey(key);
+}
+
+TEST_F(Editor, UntitledSoundsAreNumberedAndWhatACrashLeavesGoesAtTheNextStart)
+{
+    testkit::TempDir dir;
+    SetString(std::string(kSettingsKey) + "\\Directories", "WorkingDirectory", dir.Path() + "\\");
+    // A file of the first name is taken: New goes on to the next free number.
+    dir.Write("Untitled Wave 1.wav", "not ours");
+    {
+        testkit::Process editor("\"" + EditorPath() + "\"");
+        const HWND main = testkit::FindTopWindow(editor.Id(), "Sonara");
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(testkit::PostCommand(main, 57600));
+        ASSERT_TRUE(
+            testkit::WaitFor([&] { return testkit::FindControlByText(main, "Untitled Wave 2.wav") != nullptr; }));
+        ASSERT_TRUE(testkit::PostCommand(main, 57600));
+        ASSERT_TRUE(
+            testkit::WaitFor([&] { return testkit::FindControlByText(main, "Untitled Wave 3.wav") != nullptr; }));
+        EXPECT_TRUE(testkit::FileExists(dir.File("Untitled Wave 2.wav")));
+        EXPECT_TRUE(testkit::FileExists(dir.File("Untitled Wave 3.wav")));
+        EXPECT_TRUE(testkit::FileExists(dir.File("Untitled Wave 3.WRK")));
+        // Closing a never-saved sound deletes its file and working copy.
+        ASSERT_TRUE(testkit::PostCommand(main, 57602));
+        EXPECT_TRUE(testkit::WaitFor([&] { return !testkit::FileExists(dir.File("Untitled Wave 3.wav")); }));
+        EXPECT_FALSE(testkit::FileExists(dir.File("Untitled Wave 3.WRK")));
+        // The program ends without its closing steps.
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, editor.Id());
+        ASSERT_NE(process, nullptr);
+        TerminateProcess(process, 9);
+        WaitForSingleObject(process, 10000);
+        CloseHandle(process);
+    }
+    EXPECT_TRUE(testkit::FileExists(dir.File("Untitled Wave 2.wav")));
+    {
+        testkit::Process editor("\"" + EditorPath() + "\"");
+        const HWND main = testkit::FindTopWindow(editor.Id(), "Sonara");
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(testkit::WaitFor([&] {
+            return !testkit::FileExists(dir.File("Untitled Wave 2.wav"))
+                && !testkit::FileExists(dir.File("Untitled Wave 2.WRK"));
+        })) << "the next start removes what the ended run listed";
+        EXPECT_EQ(testkit::ReadFile(dir.File("Untitled Wave 1.wav")), "not ours");
+        CloseEditor(main, editor);
+    }
+}
+
 TEST_F(Editor, RegistrationSwitches)
 {
     DeleteTree(HKEY_CURRENT_USER, kSettingsKey);
