@@ -86,6 +86,44 @@ bool WaitForPicture(const std::string& png, HWND window, int left, int top, int 
 
 } // namespace
 
+std::string DefaultValue(HKEY root, const char* path, const char* name = nullptr)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return "<no key>";
+    char value[512] = {};
+    DWORD size = sizeof value, type = 0;
+    const LONG read = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(key);
+    return read == ERROR_SUCCESS ? std::string(value) : "<no value>";
+}
+
+TEST(Program, RegistersAndUnregistersWithoutAWindowAndLeavesAForeignFileType)
+{
+    const char* wizard = "Software\\Veltrix\\Burnwell\\Disc Wizard Extensions\\Lumo";
+    testkit::Process reg("photolay.exe /regserver");
+    ASSERT_TRUE(reg.Started());
+    EXPECT_EQ(reg.WaitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(DefaultValue(HKEY_CLASSES_ROOT, ".pcl"), "Burnwell.PCDLayout");
+    EXPECT_EQ(DefaultValue(HKEY_CLASSES_ROOT, "Burnwell.PCDLayout"), "Veltrix PCD Layout");
+    std::string open = DefaultValue(HKEY_CLASSES_ROOT, "Burnwell.PCDLayout\\shell\\open\\command");
+    CharLowerA(open.data());
+    EXPECT_NE(open.find("photolay.exe %1"), std::string::npos) << open;
+    EXPECT_EQ(DefaultValue(HKEY_LOCAL_MACHINE, wizard, "AppName"), "Veltrix Pictorum");
+    const std::string command = DefaultValue(HKEY_LOCAL_MACHINE, wizard, "CmdLine");
+    EXPECT_NE(command.find(" /WINDOW:%1,%2"), std::string::npos) << command;
+
+    // Another program took ".pcl" over: unregistering leaves it and removes our own keys.
+    RegSetValueA(HKEY_CLASSES_ROOT, ".pcl", REG_SZ, "Other.Layout", 12);
+    testkit::Process unreg("photolay.exe xx/UNREGSERVERxx");
+    ASSERT_TRUE(unreg.Started());
+    EXPECT_EQ(unreg.WaitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(DefaultValue(HKEY_CLASSES_ROOT, ".pcl"), "Other.Layout");
+    EXPECT_EQ(DefaultValue(HKEY_CLASSES_ROOT, "Burnwell.PCDLayout"), "<no key>");
+    EXPECT_EQ(DefaultValue(HKEY_LOCAL_MACHINE, wizard, "AppName"), "<no key>");
+    RegDeleteKeyA(HKEY_CLASSES_ROOT, ".pcl");
+}
+
 TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
 {
     testkit::Process reg(testkit::BinFolder() + "\\burnwell.exe /RegServer");
@@ -133,6 +171,14 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
         << testkit::WindowText(frame);
     const std::string second = shots + "\\photolay-one-added.png";
     EXPECT_TRUE(WaitForPicture(second, layout, 20, 20, 90, 60));
+
+    // A drag of cell 4 from the source pane onto the top of the layout pane puts it before the
+    // image there; the layout then holds two pictures and the source pane marks both.
+    POINT onLayout {60, 5};
+    MapWindowPoints(layout, source, &onLayout, 1);
+    ASSERT_TRUE(testkit::Drag(source, POINT {360, 40}, onLayout));
+    const std::string dragged = shots + "\\photolay-dragged.png";
+    EXPECT_TRUE(WaitForPicture(dragged, layout, 20, 150, 90, 190));
 
     ASSERT_TRUE(testkit::PostCommand(frame, kAddAll));
     Sleep(2500);
