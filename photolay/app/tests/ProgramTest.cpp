@@ -15,7 +15,7 @@
 namespace {
 
 constexpr char kLetter = 'P';
-constexpr int kSourcePane = 109, kLayoutPane = 110, kAddAll = 32782;
+constexpr int kSourcePane = 109, kLayoutPane = 110, kAddAll = 32782, kBrief = 1022, kOriginalName = 1025;
 
 // A Photo CD of pictures of the given sizes: ImageMagick's image files, an overview of their base
 // pictures and INFO.PCD.
@@ -179,6 +179,20 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     ASSERT_TRUE(testkit::Drag(source, POINT {360, 40}, onLayout));
     const std::string dragged = shots + "\\photolay-dragged.png";
     EXPECT_TRUE(WaitForPicture(dragged, layout, 20, 150, 90, 190));
+
+    // A double click on the layout's first image shows its properties; a new brief stays in the
+    // layout and is drawn beside the image.
+    PostMessageA(layout, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 40));
+    PostMessageA(layout, WM_LBUTTONUP, 0, MAKELPARAM(60, 40));
+    PostMessageA(layout, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(60, 40));
+    PostMessageA(layout, WM_LBUTTONUP, 0, MAKELPARAM(60, 40));
+    HWND properties = testkit::FindTopWindow(program.Id(), "Image Properties");
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(testkit::ControlText(properties, kOriginalName), "IMG0004.PCD");
+    ASSERT_TRUE(testkit::SetControlText(properties, kBrief, "Harbour at dusk"));
+    ASSERT_TRUE(testkit::Screenshot(shots + "\\photolay-image-properties.png"));
+    ASSERT_TRUE(testkit::ClickButton(properties, IDOK));
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(properties); }));
 
     ASSERT_TRUE(testkit::PostCommand(frame, kAddAll));
     Sleep(2500);

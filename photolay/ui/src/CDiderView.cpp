@@ -4,6 +4,7 @@
 #include "pictures/CDib.h"
 #include "ui/CCDView.h"
 #include "ui/CDiderDoc.h"
+#include "ui/CImagePropsDlg.h"
 #include "ui/CLayoutApp.h"
 #include "ui/CMainFrame.h"
 
@@ -43,6 +44,8 @@ ON_COMMAND(ID_SORT_SOURCE, OnSortSource)
 ON_UPDATE_COMMAND_UI(ID_SORT_SOURCE, OnUpdateHasItems)
 ON_COMMAND(ID_SORT_DATE, OnSortDate)
 ON_UPDATE_COMMAND_UI(ID_SORT_DATE, OnUpdateHasItems)
+ON_COMMAND(ID_IMAGE_PROPERTIES, OnImageProperties)
+ON_UPDATE_COMMAND_UI(ID_IMAGE_PROPERTIES, OnUpdateHasSelection)
 ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 ON_MESSAGE(UM_ADDIMAGE, OnAddImage)
@@ -227,7 +230,51 @@ void CDiderView::DropItems(CImgList* pTarget)
     }
 }
 
-void CDiderView::OnItemDoubleClick(int) { }
+void CDiderView::OnItemDoubleClick(int)
+{
+    OnImageProperties();
+}
+
+void CDiderView::OnImageProperties()
+{
+    CDiderDoc* doc = Document();
+    int first = 0, last = 0;
+    GetSelection(first, last);
+    CImageInfo* info = doc && first ? doc->Layout().m_cat.Image(first - 1) : nullptr;
+    if (!info)
+        return;
+    CDiskInfo* disc = doc->Layout().m_cat.DiscOf(info);
+    const int kind = disc ? disc->m_nKind : 0;
+    CImagePropsDlg dialog(AfxGetApp()->m_pMainWnd, kind == 4);
+    dialog.m_pLayout = &doc->Layout();
+    dialog.m_strOriginal = info->m_strName;
+    const int slash = std::max(info->m_strName.ReverseFind('\\'), info->m_strName.ReverseFind('/'));
+    const CString fileName = info->m_strName.Mid(slash + 1);
+    if (info->m_strLayoutName.CompareNoCase(fileName) != 0)
+        dialog.m_strNewName = info->m_strLayoutName;
+    dialog.m_strBrief = info->m_strDescription;
+    dialog.m_nImage = first - 1;
+    if (disc) {
+        static const UINT kinds[] = {21, 23, 27};
+        if (kind >= 1 && kind <= 3) {
+            dialog.m_strSourceType = Str(kinds[kind - 1]);
+        } else {
+            const CString& root = disc->m_strRoot;
+            dialog.m_strSourceType
+                = (root.Left(2) == "\\\\" || root.Left(2) == "//") ? root : root.Left(2) + " " + disc->m_strNetName;
+        }
+        dialog.m_strSourceType
+            += disc->m_strVolumeLabel.IsEmpty() ? " [" + disc->m_strDiscName + "]" : " - " + disc->m_strVolumeLabel;
+    }
+    if (dialog.DoModal() != IDOK)
+        return;
+    // A changed brief is part of the layout: it marks the document modified, so it is not lost.
+    if (info->m_strDescription != dialog.m_strBrief) {
+        info->m_strDescription = dialog.m_strBrief;
+        doc->SetModified(TRUE);
+    }
+    Invalidate();
+}
 
 LRESULT CDiderView::OnAddImage(WPARAM wParam, LPARAM lParam)
 {

@@ -34,6 +34,7 @@ public:
     // The pane's text lines for image n (1-based) as they are drawn and printed.
     std::vector<CString> DetailLines(int n, BOOL bPrinting) const;
 
+    void OnImageProperties();
     void OnRemoveAll();
     void OnRemoveSelected();
     void OnSortName();
@@ -41,7 +42,6 @@ public:
     void OnSortDate();
     void OnUpdateHasItems(CCmdUI* pCmdUI);
     void OnUpdateHasSelection(CCmdUI* pCmdUI);
-    void OnUpdatePrint(CCmdUI* pCmdUI) { (void)pCmdUI; }
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     LRESULT OnAddImage(WPARAM wParam, LPARAM lParam);
     LRESULT OnAddImages(WPARAM wParam, LPARAM lParam);
