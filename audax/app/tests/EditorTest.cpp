@@ -355,6 +355,84 @@ TEST_F(Editor, UntitledSoundsAreNumberedAndWhatACrashLeavesGoesAtTheNextStart)
     }
 }
 
+// Saves the open document under `copy` through Save As.
+void SaveAsCopy(Session& editor, const std::string& copy, const std::string& newTitle)
+{
+    ASSERT_TRUE(testkit::PostCommand(editor.main, kSaveAs));
+    ASSERT_TRUE(AnswerSaveAs(editor.process.Id(), copy));
+    ASSERT_TRUE(testkit::WaitFor([&] { return testkit::FindControlByText(editor.main, newTitle) != nullptr; }));
+}
+
+TEST_F(Editor, FilesOfEveryShapeOpenAndSaveAsTheirOwnSamples)
+{
+    struct Case {
+        const char* name;
+        const char* soxFormat;
+        const char* synth;
+        bool wholeFileEqual; // a format the editor keeps read-only is copied as it stands
+    };
+    const Case cases[] = {
+        {"mono8odd", "-r 8000 -c 1 -b 8", "synth 1001s sine 300", false},
+        {"stereo16", "-r 22050 -c 2 -b 16", "synth 0.7 sine 500", false},
+        {"blocks", "-r 8000 -c 2 -b 16", "synth 16384s sine 700", false}, // exactly 2 blocks
+        {"deep24", "-r 8000 -c 2 -b 24", "synth 0.3 sine 200", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::TempDir dir;
+        const std::string song = dir.File(std::string(c.name) + ".wav");
+        Judge("sox -n " + std::string(c.soxFormat) + " " + testkit::Quote(testkit::HostPath(song)) + " " + c.synth);
+        const std::string original = testkit::ReadFile(song);
+        Session editor(song, std::string(c.name) + ".wav");
+        ASSERT_TRUE(editor.view);
+        const std::string copy = dir.File("copy.wav");
+        SaveAsCopy(editor, copy, "copy.wav");
+        if (c.wholeFileEqual)
+            EXPECT_EQ(testkit::ReadFile(copy), original);
+        else
+            Judge("cmp " + testkit::Quote(testkit::HostPath(RawOf(song))) + " "
+                + testkit::Quote(testkit::HostPath(RawOf(copy))));
+        const std::string bytes = testkit::ReadFile(copy);
+        uint32_t riff = 0;
+        memcpy(&riff, bytes.data() + 4, 4);
+        EXPECT_EQ(riff, bytes.size() - 8);
+        EXPECT_EQ(testkit::ReadFile(song), original);
+        CloseEditor(editor.main, editor.process);
+    }
+}
+
+TEST_F(Editor, BrokenHeadersNeitherHangNorChangeTheFile)
+{
+    testkit::TempDir dir;
+    const std::string good = dir.File("good.wav");
+    Judge("sox -n -r 8000 -c 1 -b 16 " + testkit::Quote(testkit::HostPath(good)) + " synth 0.2 sine 300");
+    const std::string base = testkit::ReadFile(good);
+    // Byte offset in the canonical 44-byte header, and the value put there.
+    const struct {
+        const char* name;
+        size_t offset;
+        uint32_t value;
+        unsigned width;
+    } cases[] = {{"zeroalign", 32, 0, 2}, {"hugedata", 40, 0xFFFFFFFFu, 4}, {"zerorate", 24, 0, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = base;
+        memcpy(&bytes[c.offset], &c.value, c.width);
+        const std::string file = dir.Write(std::string(c.name) + ".wav", bytes);
+        testkit::Process editor("\"" + EditorPath() + "\" " + file);
+        // Either it opens (the length clamped to the file) or it says it could not, before its main
+        // window shows; it never hangs.
+        if (const auto box = testkit::WaitForMessageBox(editor.Id(), testkit::Millis(3000)))
+            testkit::AnswerMessageBox(*box, IDOK);
+        const HWND main = testkit::FindTopWindow(editor.Id(), "Sonara");
+        ASSERT_NE(main, nullptr);
+        DWORD_PTR answer = 0;
+        EXPECT_TRUE(SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
+        CloseEditor(main, editor);
+        EXPECT_EQ(testkit::ReadFile(file), bytes);
+    }
+}
+
 TEST_F(Editor, RegistrationSwitches)
 {
     DeleteTree(HKEY_CURRENT_USER, kSettingsKey);
