@@ -181,7 +181,9 @@ void CTimeRuler::OnPaint()
     Line(dc, scale.left, scale.top + 2, scale.right, scale.top + 2, ::GetSysColor(COLOR_BTNHIGHLIGHT));
     HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(ANSI_VAR_FONT));
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-    ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+    // Drawn over the face already filled: on a palette display the face is a dithered brush that an
+    // opaque text background would not match.
+    ::SetBkMode(dc, TRANSPARENT);
     TEXTMETRICA tm {};
     ::GetTextMetricsA(dc, &tm);
     const COLORREF dark = ::GetSysColor(COLOR_BTNTEXT), light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
@@ -409,6 +411,7 @@ void CDiscInfoBar::OnPaint()
             LayoutApp()->m_dialogFont.m_hObject ? LayoutApp()->m_dialogFont.m_hObject
                                                 : ::GetStockObject(DEFAULT_GUI_FONT));
         ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+        ::SetBkMode(dc, TRANSPARENT);
         const int x = ruler.left / 2;
         const int tab = m_nTabStop;
         ::TabbedTextOutA(dc, x, ruler.bottom + 5, line1, line1.GetLength(), 1, const_cast<int*>(&tab), x);
