@@ -208,10 +208,13 @@ void CWAVEView::OnInitialUpdate()
 void CWAVEView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {
     CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
-    if (bActivate && AfxGetApp()->m_pMainWnd)
-        if (CWnd* bar = AfxGetApp()->m_pMainWnd->GetDescendantWindow(IDW_STATUS_BAR)) {
-            bar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
-            bar->UpdateWindow();
+    // The main frame's own status bar, not a document window's of the same id: its format panes
+    // show the newly active sound at once.
+    CWnd* main = AfxGetApp()->m_pMainWnd;
+    if (bActivate && main && main->m_hWnd)
+        if (HWND bar = ::GetDlgItem(main->m_hWnd, IDW_STATUS_BAR)) {
+            ::SendMessageA(bar, WM_IDLEUPDATECMDUI, TRUE, 0);
+            ::UpdateWindow(bar);
         }
 }
 
