@@ -28,11 +28,6 @@ ON_UPDATE_COMMAND_UI(ID_TRANSPORT_REWIND, OnUpdateAlways)
 ON_UPDATE_COMMAND_UI(ID_TRANSPORT_TOEND, OnUpdateAlways)
 END_MESSAGE_MAP()
 
-namespace {
-// Zooms from this many frames per column on may come from the low-resolution store.
-constexpr UINT kStoreZoom = 2048;
-} // namespace
-
 CWAVEView::CWAVEView()
     : m_nChannels(GetDocHost() ? GetDocHost()->GetSettings().GetNumberOfChannels() : 2)
     , m_crWave(::GetSysColor(COLOR_WINDOWTEXT))
