@@ -264,11 +264,16 @@ TEST_F(Editor, AnEffectOverTheWholeSoundThenSaveWritesItIntoTheFile)
     ASSERT_TRUE(question.has_value());
     EXPECT_NE(question->text.find("Save changes to "), std::string::npos) << question->text;
     ASSERT_TRUE(testkit::AnswerMessageBox(*question, IDOK));
+    // The file is written block by block: wait for the whole inverted sound, not its first block.
+    std::vector<int16_t> inverted(before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        inverted[i] = int16_t(~before[i]);
     std::vector<int16_t> after;
-    ASSERT_TRUE(testkit::WaitFor([&] {
+    testkit::WaitFor([&] {
         after = Samples(RawOf(song));
-        return after.size() == before.size() && after != before;
-    }));
+        return after == inverted;
+    });
+    ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); i += 997)
         EXPECT_EQ(after[i], int16_t(~before[i])) << i;
     // Saved: closing asks nothing.
