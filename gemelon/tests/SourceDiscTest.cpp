@@ -203,12 +203,22 @@ TEST_F(DiscTest, AnUnreadableDiscClearsTheLinesOfTheDiscBefore)
     EXPECT_EQ(view.mediaLine, "");
 }
 
+// The drive classes keep the CD-ROM letters they first found in a process, so the second reader
+// is made a drive before any test of this program opens the driver.
+testkit::TempDir& OtherReaderFolder()
+{
+    static testkit::TempDir folder;
+    return folder;
+}
+const bool kOtherReaderDefined = [] {
+    OtherReaderFolder().Write("README.TXT", "a data disc\n");
+    std::string error;
+    return optidrv::DefineCdromLetter('N', testkit::HostPath(OtherReaderFolder().Path()), &error);
+}();
+
 TEST_F(DiscTest, SwitchingReadersDropsTheOldDiscAtOnce)
 {
-    testkit::TempDir other;
-    other.Write("README.TXT", "a data disc\n");
-    std::string error;
-    ASSERT_TRUE(optidrv::DefineCdromLetter('N', testkit::HostPath(other.Path()), &error)) << error;
+    ASSERT_TRUE(kOtherReaderDefined) << "drive N: could not be made a CD-ROM drive";
     disc.Insert(disc.MakeDisc({{"AUDIO", 400}, {"AUDIO", 400}, {"AUDIO", 400}}));
     auto player = OpenPlayer(disc, view.messages);
     ASSERT_TRUE(player->PollMedia(TRUE));

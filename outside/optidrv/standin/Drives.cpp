@@ -106,14 +106,9 @@ void Drives::Refresh()
     WIN32_FILE_ATTRIBUTE_DATA data {};
     if (!GetFileAttributesExA(m_iniPath.c_str(), GetFileExInfoStandard, &data))
         data = {};
-    // A drive letter defined or removed since then changes which letters are CD-ROM drives,
-    // though the settings file may be just as it was.
-    const DWORD driveMask = GetLogicalDrives();
-    if (CompareFileTime(&data.ftLastWriteTime, &m_iniTime) != 0 || data.nFileSizeLow != m_iniSize
-        || driveMask != m_driveMask) {
+    if (CompareFileTime(&data.ftLastWriteTime, &m_iniTime) != 0 || data.nFileSizeLow != m_iniSize) {
         m_iniTime = data.ftLastWriteTime;
         m_iniSize = data.nFileSizeLow;
-        m_driveMask = driveMask;
         ReadSettings();
     }
     LookAtVolumes(now);

@@ -69,7 +69,6 @@ private:
     DWORD m_statTick = 0;
     FILETIME m_iniTime {};
     DWORD m_iniSize = ~0u;
-    DWORD m_driveMask = 0; // the system's drive letters at the last reading of the settings
     std::array<Letter, 26> m_letters;
     std::array<int, 26> m_ordinals {}; // letter index of each CD ordinal
     int m_ordinalCount = 0;
