@@ -30,6 +30,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -684,6 +685,50 @@ TEST(Import, OwnSessionRoundTripsAndAQuitMessageStopsIt)
     EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 7u);
     EXPECT_LT(quitting.db->GetDirCount(), again.db->GetDirCount());
+}
+
+// Every cut of a small foreign image, and a few hundred seeded changes to its descriptors, path tables
+// and directories, end in an answer: the session or a refusal, never a crash, a hang or a runaway.
+TEST(Import, EveryCutAndSeededDamageEndsInAnAnswer)
+{
+    testkit::TempDir dir;
+    const std::string tree = HostPath(dir.File("tree"));
+    ASSERT_EQ(RunJudge("mkdir -p " + Quote(tree) + "/Long\\ folder\\ name/deeper " + Quote(tree) + "/b && echo x > "
+                  + Quote(tree) + "/Long\\ folder\\ name/deeper/x.txt && echo t > " + Quote(tree) + "/b/top.txt")
+                  .exitCode,
+        0);
+    const std::string good = dir.File("good.iso");
+    ASSERT_EQ(RunJudge("genisoimage -quiet -J -o " + Quote(HostPath(good)) + " " + Quote(tree)).exitCode, 0);
+    const std::string bytes = testkit::ReadFile(good);
+    ASSERT_GT(bytes.size(), 24u * 2048);
+
+    int imported = 0, refused = 0;
+    auto importOnce = [&](const std::string& image, const std::string& what) {
+        const std::string path = dir.Write("damaged.iso", image);
+        Layout l;
+        ImageDevice device;
+        ASSERT_TRUE(device.Open(path)) << what;
+        const int result = l.fs->ImportFileSystem(nullptr, 0, &device);
+        ASSERT_TRUE(result == ISO_OK || result == ISO_INVALID_FSYS) << what << " gave " << result;
+        ++(result == ISO_OK ? imported : refused);
+    };
+    for (size_t sectors = 0; sectors * 2048 < bytes.size(); ++sectors)
+        importOnce(bytes.substr(0, sectors * 2048), "cut at sector " + std::to_string(sectors));
+    for (size_t cut : {17u * 2048 + 1, 17u * 2048 + 157, 18u * 2048 + 5})
+        importOnce(bytes.substr(0, cut), "cut at byte " + std::to_string(cut));
+
+    // The volume's tables lie in its first sectors, before the files' data.
+    std::mt19937 random(20261229);
+    std::uniform_int_distribution<size_t> where(16 * 2048, 24 * 2048 - 1);
+    for (int round = 0; round < 300; ++round) {
+        std::string image = bytes;
+        const int changes = 1 + round % 8;
+        for (int i = 0; i < changes; ++i)
+            image[where(random)] = static_cast<char>(random());
+        importOnce(image, "seeded round " + std::to_string(round));
+    }
+    EXPECT_GT(imported, 0) << "a change to an unused byte still imports";
+    EXPECT_GT(refused, 0);
 }
 
 } // namespace

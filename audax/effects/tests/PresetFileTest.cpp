@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 std::string Header(uint16_t recordSize, uint16_t count)
@@ -126,4 +128,45 @@ TEST(PresetFile, FormatValuesOutsideTheChoicesKeepTheSoundsFormat)
         EXPECT_EQ(s.channels, c.channels);
         EXPECT_TRUE(IsEditableFormat(s.Format()));
     }
+}
+
+// Every cut of a three-preset file, and seeded changes anywhere in it, give a set no larger than the
+// whole records present, each with its name and values, which the effect's ranges then hold.
+TEST(PresetFile, EveryCutAndSeededChangeGivesWholeRecordsInRange)
+{
+    testkit::TempDir dir;
+    const std::string path = dir.File("fxecho.set");
+    {
+        PresetFile file(path, 4);
+        for (const char* name : {"Hall", "Room", "Canyon"})
+            ASSERT_TRUE(file.Store(name, SettingsValues(DefaultSettings<EchoSettings>())));
+        std::string error;
+        ASSERT_TRUE(file.Save(&error)) << error;
+    }
+    const std::string good = testkit::ReadFile(path);
+    ASSERT_EQ(good.size(), 11u + 3 * 46);
+    size_t sets = 0;
+    auto readOnce = [&](const std::string& bytes, const std::string& what) {
+        PresetFile file(dir.Write("fxecho.set", bytes), 4);
+        ASSERT_LE(file.Presets().size(), bytes.size() < 11 ? 0 : (bytes.size() - 11) / 46) << what;
+        sets += file.Presets().size();
+        for (const PresetFile::Preset& p : file.Presets()) {
+            ASSERT_EQ(p.name.size(), 30u) << what;
+            ASSERT_EQ(p.values.size(), 4u) << what;
+            const EchoSettings s = SettingsFromValues<EchoSettings>(p.values.data(), p.values.size());
+            for (const auto& spec : SettingsParams<EchoSettings>::list)
+                EXPECT_TRUE(s.*spec.member >= spec.min && s.*spec.member <= spec.max) << what;
+        }
+    };
+    for (size_t cut = 0; cut <= good.size(); ++cut)
+        readOnce(good.substr(0, cut), "cut at " + std::to_string(cut));
+    std::mt19937 random(1229);
+    std::uniform_int_distribution<size_t> where(0, good.size() - 1);
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes = good;
+        for (int i = 0; i <= round % 4; ++i)
+            bytes[where(random)] = static_cast<char>(random());
+        readOnce(bytes, "seeded round " + std::to_string(round));
+    }
+    EXPECT_GT(sets, 0u);
 }

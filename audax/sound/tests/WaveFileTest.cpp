@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace fixtures;
 using testkit::ReadFile;
 using testkit::TempDir;
@@ -158,4 +160,41 @@ TEST(WaveFile, AnswersWhetherItExistsAndDeletesItselfFromTheTemporaryList)
     EXPECT_FALSE(testkit::FileExists(path));
     EXPECT_FALSE(file.Exists());
     EXPECT_FALSE(list.Contains(path.c_str()));
+}
+
+// Every cut of a file with a LIST chunk, and seeded changes to its header bytes, either open with a
+// data chunk that lies inside the file or are refused, and the file itself is never changed.
+TEST(WaveFile, EveryCutAndSeededHeaderDamageOpensSafelyOrIsRefused)
+{
+    TempDir dir;
+    const std::string good = Riff(
+        {{"fmt ", Format(1, 2, 44100, 16)}, {"LIST", std::string("INFOISFT\x05\0\0\0abcde", 17)}, {"data", kSamples}});
+    int opened = 0, refused = 0;
+    auto openOnce = [&](const std::string& bytes, const std::string& what) {
+        const std::string path = dir.Write("damaged.wav", bytes);
+        {
+            CWaveFile file(path.c_str(), nullptr);
+            if (file.OpenFile() == 1) {
+                ++opened;
+                ASSERT_LE(uint64_t(file.GetDataOffset()) + file.GetDataLength(), bytes.size()) << what;
+                std::vector<char> frames(size_t(file.GetDataLength()) + 64);
+                file.ReadFrames(frames.data(), 0, file.GetFrameCount());
+            } else {
+                ++refused;
+            }
+        }
+        ASSERT_EQ(ReadFile(path), bytes) << what << ": opening changed the file";
+    };
+    for (size_t cut = 0; cut < 100; ++cut)
+        openOnce(good.substr(0, cut), "cut at " + std::to_string(cut));
+    std::mt19937 random(1229);
+    std::uniform_int_distribution<size_t> where(0, 80);
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes = good;
+        for (int i = 0; i <= round % 4; ++i)
+            bytes[where(random)] = static_cast<char>(random());
+        openOnce(bytes, "seeded round " + std::to_string(round));
+    }
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
 }

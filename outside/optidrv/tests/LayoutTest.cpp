@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace optidrv;
 using testkit::TempDir;
 
@@ -157,4 +159,49 @@ TEST(IsoImage, IsOneMode1TrackThatReadsTheImage)
     DiscLayout shortOne;
     EXPECT_FALSE(DiscLayout::FromImage(dir.Write("short.iso", bytes.substr(0, 5000)), &shortOne, &error));
     EXPECT_NE(error.find("short"), std::string::npos) << error;
+}
+
+// Every cut of a sheet with two sessions and gaps, and seeded changes in the characters that carry its
+// meaning, give a layout whose tracks read from their files or a message that names the sheet.
+TEST(CueSheet, EveryCutAndSeededChangeGivesAReadableLayoutOrAMessage)
+{
+    TempDir dir;
+    dir.Write("data.bin", Sectors(0, 40));
+    dir.Write("audio.bin", Sectors(40, 200));
+    const std::string sheet = "REM SESSION 01\nFILE \"data.bin\" BINARY\n TRACK 01 MODE1/2352\n  INDEX 01 00:00:00\n"
+                              "FILE \"audio.bin\" BINARY\n TRACK 02 AUDIO\n  PREGAP 00:00:10\n  INDEX 01 00:00:00\n"
+                              " TRACK 03 AUDIO\n  INDEX 00 00:01:00\n  INDEX 01 00:01:20\n  POSTGAP 00:00:05\n"
+                              "REM SESSION 02\nFILE \"data.bin\" BINARY\n TRACK 04 MODE1/2352\n  INDEX 01 00:00:00\n";
+    int laidOut = 0, refused = 0;
+    std::vector<uint8_t> sector(2352);
+    auto readOnce = [&](const std::string& text, const std::string& what) {
+        DiscLayout d;
+        std::string error;
+        if (!DiscLayout::FromCueSheet(dir.Write("fuzz.cue", text), &d, &error)) {
+            ++refused;
+            ASSERT_EQ(error.rfind("fuzz.cue", 0), 0u) << what << ": " << error;
+            return;
+        }
+        ++laidOut;
+        ASSERT_FALSE(d.Tracks().empty()) << what;
+        for (const LayoutTrack& t : d.Tracks()) {
+            ASSERT_LE(t.pregapStart, t.start) << what;
+            ASSERT_LT(t.start, t.end) << what;
+            EXPECT_EQ(d.Read(t.start, 1, true, sector.data()), DiscLayout::ReadResult::Ok) << what;
+            EXPECT_EQ(d.Read(t.end - 1, 1, true, sector.data()), DiscLayout::ReadResult::Ok) << what;
+        }
+    };
+    for (size_t cut = 0; cut <= sheet.size(); ++cut)
+        readOnce(sheet.substr(0, cut), "cut at " + std::to_string(cut));
+    const std::string alphabet = "0123456789:\" \n/ABFILNORTX";
+    std::mt19937 random(1229);
+    std::uniform_int_distribution<size_t> where(0, sheet.size() - 1), pick(0, alphabet.size() - 1);
+    for (int round = 0; round < 500; ++round) {
+        std::string text = sheet;
+        for (int i = 0; i <= round % 3; ++i)
+            text[where(random)] = alphabet[pick(random)];
+        readOnce(text, "seeded round " + std::to_string(round) + ":\n" + text);
+    }
+    EXPECT_GT(laidOut, 0);
+    EXPECT_GT(refused, 0);
 }

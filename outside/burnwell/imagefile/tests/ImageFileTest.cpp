@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -397,3 +398,42 @@ TEST(ImageFile, WriterRefusesImpossiblePlansAndLeavesNoFile)
 }
 
 } // namespace
+
+// Cuts of the file at every byte of its header and track table (and through its frames), and seeded
+// changes to those bytes, either open as an image whose every frame reads or are refused with a reason.
+TEST(ImageFile, EveryCutAndSeededChangeOpensWhollyOrIsRefused)
+{
+    testkit::TempDir dir;
+    const std::string good = SmallImage(dir);
+    const size_t table = Span(good, imagefile::kFormOffsets).chunk;
+    int opened = 0, refused = 0;
+    auto openOnce = [&](std::string bytes, const std::string& what) {
+        Bytes source(std::move(bytes));
+        ImageReader reader;
+        std::string error;
+        if (!reader.Open(source, &error)) {
+            ++refused;
+            ASSERT_FALSE(error.empty()) << what;
+            return;
+        }
+        ++opened;
+        for (size_t i = 0; i < reader.Tracks().size(); ++i) {
+            const imagefile::TrackRecord& r = reader.Tracks()[i].record;
+            ASSERT_LT(r.pregapStart, r.end) << what;
+            std::vector<uint8_t> frames(size_t(r.end - r.pregapStart) * r.sectorSize);
+            EXPECT_TRUE(reader.ReadFrames(i, r.pregapStart, r.end - r.pregapStart, frames.data())) << what;
+        }
+    };
+    for (size_t cut = 0; cut < good.size(); cut += (cut < 200 || cut + 200 > good.size() || cut >= table) ? 1 : 997)
+        openOnce(good.substr(0, cut), "cut at " + std::to_string(cut));
+    std::mt19937 random(1229);
+    std::uniform_int_distribution<size_t> header(0, 99), tail(table, good.size() - 1), coin(0, 1);
+    for (int round = 0; round < 600; ++round) {
+        std::string bytes = good;
+        for (int i = 0; i <= round % 4; ++i)
+            bytes[coin(random) ? header(random) : tail(random)] = static_cast<char>(random());
+        openOnce(bytes, "seeded round " + std::to_string(round));
+    }
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
+}
