@@ -427,7 +427,13 @@ TEST_F(Editor, BrokenHeadersNeitherHangNorChangeTheFile)
         testkit::Process editor("\"" + EditorPath() + "\" " + file);
         // Either it opens (the length clamped to the file) or it says it could not, before its main
         // window shows; it never hangs.
-        if (const auto box = testkit::WaitForMessageBox(editor.Id(), testkit::Millis(3000)))
+        // The message, when there is one, can come late on a busy machine: wait for whichever shows.
+        std::optional<testkit::MessageBoxSeen> box;
+        ASSERT_TRUE(testkit::WaitFor([&] {
+            box = testkit::WaitForMessageBox(editor.Id(), testkit::Millis(0));
+            return box || testkit::FindTopWindow(editor.Id(), "Sonara", nullptr, testkit::Millis(0));
+        }));
+        if (box)
             testkit::AnswerMessageBox(*box, IDOK);
         const HWND main = testkit::FindTopWindow(editor.Id(), "Sonara");
         ASSERT_NE(main, nullptr);
