@@ -24,11 +24,14 @@ BOOL CWAVEDoc::OnEffectCommand(UINT nID)
     if (!m_pSequence || IsLocked() || !m_pSequence->IsEditable())
         return TRUE;
     const CBlockFormat format = m_pSequence->GetBlockFormat();
+    IWaveDocView* view = GetFirstWaveView();
+    uint64_t first = 0, last = 0;
+    const bool selection = view && view->GetSelection(&first, &last);
     std::unique_ptr<FxCommand> command
-        = MakeFxCommand(nID, SampleFormat {format.rate, format.bytesPerSample, format.channels});
+        = MakeFxCommand(nID, SampleFormat {format.rate, format.bytesPerSample, format.channels},
+            EffectRangeFor(selection, first, last, m_pSequence->GetFrameCount()));
     if (!command)
         return FALSE;
-    IWaveDocView* view = GetFirstWaveView();
     FxSheetSource source;
     source.sequence = m_pSequence;
     source.previewSeconds = Settings().GetPreviewLength();

@@ -14,7 +14,7 @@ template<class Effect, class Page, class... Args> void Make(FxCommand& command, 
 
 } // namespace
 
-std::unique_ptr<FxCommand> MakeFxCommand(UINT commandId, const SampleFormat& format)
+std::unique_ptr<FxCommand> MakeFxCommand(UINT commandId, const SampleFormat& format, const EffectRange& range)
 {
     auto command = std::make_unique<FxCommand>();
     const bool mono = format.channels == 1;
@@ -36,6 +36,7 @@ std::unique_ptr<FxCommand> MakeFxCommand(UINT commandId, const SampleFormat& for
         break;
     case ID_EFFECT_FADE:
         Make<CFxFade, CFxFadeGenPage>(*command, IDS_SHEET_FADE, format.channels == 2);
+        static_cast<CFxFade&>(*command->effect).SetRange(range);
         break;
     case ID_EFFECT_INVERT:
         Make<CFxInvert, CFxInvertGenPage>(*command, IDS_SHEET_INVERT, mono);

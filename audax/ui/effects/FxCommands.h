@@ -16,5 +16,7 @@ struct FxCommand {
     UINT caption = 0;
 };
 
-// The command's effect and page for a sound of `format`; null for an id of no effect command.
-std::unique_ptr<FxCommand> MakeFxCommand(UINT commandId, const SampleFormat& format);
+// The command's effect and page for a sound of `format`; null for an id of no effect command. The
+// fade runs along `range`, the run's frames (the selection, else the whole sound), in its previews
+// too, so that the first seconds previewed sound as the run will make them.
+std::unique_ptr<FxCommand> MakeFxCommand(UINT commandId, const SampleFormat& format, const EffectRange& range);
