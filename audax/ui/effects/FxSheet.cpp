@@ -2,53 +2,8 @@
 
 #include "res/AudaxIds.h"
 
-#include <classlib/CDC.h>
-
 #include <algorithm>
 #include <cmath>
-
-BEGIN_MESSAGE_MAP(CFxPanel, CWnd)
-ON_WM_PAINT()
-END_MESSAGE_MAP()
-
-void CFxPanel::OnPaint()
-{
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(m_hWnd, &paint);
-    RECT client;
-    GetClientRect(&client);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-    const int w = client.right, h = client.bottom;
-    const unsigned n = std::max(m_nChannels, 1u);
-    const size_t columns = m_pDisplay ? m_pDisplay->size() / n : 0;
-    HPEN grid = CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
-    HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-    HGDIOBJ old = SelectObject(dc, grid);
-    const double scale = h / (n * 280.0);
-    for (unsigned c = 0; c < n && c < 2; ++c) {
-        const int base = n == 1 ? h / 2 : (c == 0 ? h / 4 : 3 * h / 4);
-        SelectObject(dc, grid);
-        MoveToEx(dc, 0, base, nullptr);
-        LineTo(dc, w, base);
-        if (columns == 0 || w <= 0)
-            continue;
-        SelectObject(dc, red);
-        // Column i of the panel shows the display column it covers, in the channel's own samples;
-        // positive samples point down, as in the view.
-        for (int i = 0; i < w; ++i) {
-            const size_t column = std::min(columns - 1, size_t(uint64_t(i) * columns / unsigned(w)));
-            const int y = int(std::trunc((*m_pDisplay)[column * n + c] * scale)) + base;
-            if (i == 0)
-                MoveToEx(dc, 0, y, nullptr);
-            else
-                LineTo(dc, i, y);
-        }
-    }
-    SelectObject(dc, old);
-    DeleteObject(grid);
-    DeleteObject(red);
-    EndPaint(m_hWnd, &paint);
-}
 
 BEGIN_MESSAGE_MAP(CFxSheet, CPropertySheet)
 ON_WM_CREATE()
@@ -115,7 +70,8 @@ void CFxSheet::OnPreview()
         return;
     if (m_source.transportBusy && m_source.transportBusy())
         return;
-    const EffectRange selection {m_source.selStart, m_source.selEnd};
+    const EffectRange selection
+        = EffectRangeFor(m_source.selection, m_source.selStart, m_source.selEnd, m_source.sequence->GetFrameCount());
     const EffectRange range = PreviewRangeFor(selection, m_source.selection, m_source.cursor,
         m_source.sequence->GetFrameCount(), m_source.sequence->GetBlockFormat().rate, m_source.previewSeconds);
     if (m_preview.Start(m_hWnd, *m_source.sequence, m_pProcessor, range) != PreviewResult::Started)

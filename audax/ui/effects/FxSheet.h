@@ -9,6 +9,8 @@
 // document and its selection are never changed by a preview.
 #include <classlib/CPropertySheet.h>
 
+#include "FxPanel.h"
+
 #include "effects/run/EffectPreview.h"
 
 #include <functional>
@@ -30,17 +32,6 @@ struct FxSheetSource {
     std::function<bool()> transportBusy;
     // The player for the preview; the real one when empty.
     CEffectPreview::DeviceFactory devices;
-};
-
-// One panel: the miniature, each of its columns picked from the display's columns.
-class CFxPanel : public CWnd {
-public:
-    const std::vector<int8_t>* m_pDisplay = nullptr;
-    unsigned m_nChannels = 1;
-
-protected:
-    void OnPaint();
-    DECLARE_MESSAGE_MAP()
 };
 
 class CFxSheet : public CPropertySheet {
