@@ -451,13 +451,13 @@ TEST(EffectSheet, EveryCommandShowsItsPageAndOkRunsWhatThePageLeft)
     const UINT commands[] = {ID_EFFECT_ECHO, ID_EFFECT_FLANGE, ID_EFFECT_PITCH, ID_EFFECT_POPREMOVAL,
         ID_EFFECT_GRAPHICEQ, ID_EFFECT_FADE, ID_EFFECT_INVERT, ID_EFFECT_DCOFFSET, ID_EFFECT_AMPLIFY, ID_EFFECT_FORMAT};
     for (UINT id : commands) {
-        auto command = MakeFxCommand(id, SampleFormat {22050, 2, 2});
+        auto command = MakeFxCommand(id, SampleFormat {22050, 2, 2}, {0, 100});
         ASSERT_TRUE(command && command->page) << id;
         EXPECT_EQ(bool(command->effect), id != ID_EFFECT_FORMAT) << id;
         CString caption;
         EXPECT_TRUE(caption.LoadString(command->caption)) << id;
     }
-    EXPECT_FALSE(MakeFxCommand(ID_FILE_NEW, SampleFormat {22050, 2, 2}));
+    EXPECT_FALSE(MakeFxCommand(ID_FILE_NEW, SampleFormat {22050, 2, 2}, {}));
 
     // Amplify: the page's slider moved to 50 % for the left channel, then OK, then the run.
     SequenceBench bench;
@@ -465,7 +465,7 @@ TEST(EffectSheet, EveryCommandShowsItsPageAndOkRunsWhatThePageLeft)
     auto sequence = bench.Open(bench.dir.Write("a.wav", Pcm(2, 22050, 16, original)), kBlock, 2, true);
     ASSERT_TRUE(sequence);
     PresetFileGone file("fxamplif.set");
-    auto command = MakeFxCommand(ID_EFFECT_AMPLIFY, EffectFormatOf(*sequence));
+    auto command = MakeFxCommand(ID_EFFECT_AMPLIFY, EffectFormatOf(*sequence), {0, sequence->GetFrameCount()});
     FxSheetSource source;
     source.sequence = sequence.get();
     CFxSheet sheet(command->caption, source, &command->effect->Processor());
@@ -528,4 +528,63 @@ TEST(EffectSheet, ClosingTheSheetStopsItsPreviewFirst)
     closingObject = nullptr;
     EXPECT_FALSE(log.open) << "the player was left open";
     EXPECT_TRUE(log.pending.empty());
+}
+
+namespace {
+
+CFxSheet* quittingSheet = nullptr;
+bool quitPosted = false;
+
+// First starts the preview, then, once it plays, posts the quit message the way a closing program
+// does.
+void CALLBACK PreviewThenQuit(HWND, UINT, UINT_PTR id, DWORD)
+{
+    if (!quittingSheet || !quittingSheet->IsWindow())
+        return;
+    if (!quittingSheet->IsPreviewing()) {
+        if (!quitPosted)
+            ::PostMessageA(quittingSheet->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_FX_PREVIEW, BN_CLICKED), 0);
+        return;
+    }
+    if (!quitPosted) {
+        PostQuitMessage(7);
+        quitPosted = true;
+        KillTimer(nullptr, id);
+    }
+}
+
+} // namespace
+
+TEST(EffectSheet, AQuitMessageDuringAPreviewStopsItAndEndsTheSheetForTheProgramsLoop)
+{
+    SequenceBench bench;
+    const std::string original = Noise(4 * 22050 * 6, 14);
+    auto sequence = bench.Open(bench.dir.Write("q.wav", Pcm(2, 22050, 16, original)), kBlock, 2, true);
+    ASSERT_TRUE(sequence);
+    CFxEcho echo;
+    CFxEchoGenPage page(echo.GetSettings());
+    HeldPlayer::Log log;
+    FxSheetSource source;
+    source.sequence = sequence.get();
+    source.devices = Held(log);
+    CFxSheet sheet("Echo", source, &echo.Processor());
+    sheet.AddPage(&page);
+    quittingSheet = &sheet;
+    quitPosted = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 30, PreviewThenQuit);
+    // The buffers never come back by themselves: only the quit can end this preview and the sheet.
+    const INT_PTR result = sheet.DoModal();
+    KillTimer(nullptr, timer);
+    quittingSheet = nullptr;
+    EXPECT_TRUE(quitPosted) << "the preview never started";
+    EXPECT_NE(result, IDOK);
+    EXPECT_FALSE(sheet.IsWindow());
+    EXPECT_FALSE(log.open) << "the player was left open";
+    EXPECT_TRUE(log.pending.empty());
+    EXPECT_GT(log.queued, 0u);
+    // The quit message is left for the program's own loop, with its exit code.
+    MSG message {};
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 7u);
+    EXPECT_EQ(ReadSound(*sequence), original) << "a preview changed the sound";
 }
