@@ -10,8 +10,10 @@
 #include "testkit/WindowDriver.h"
 
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,10 @@ protected:
     // program ends after the recording.
     void NextNextFinish(testkit::Process& program, HWND wizard)
     {
+        NextNextFinish(wizard, [&] { return program.WaitForExit(testkit::Millis(120000)).has_value(); });
+    }
+    void NextNextFinish(HWND wizard, const std::function<bool()>& programEnds)
+    {
         ASSERT_TRUE(testkit::WaitFor(
             [&] {
                 HWND speeds = Visible(wizard, IDC_SPEED_LIST, "ComboBox");
@@ -115,7 +121,7 @@ protected:
         EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
         ASSERT_TRUE(testkit::WaitFor([&] { return Visible(wizard, IDC_COPIES, "Edit") != nullptr; }));
         EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_FINISH));
-        EXPECT_TRUE(program.WaitForExit(testkit::Millis(120000)).has_value());
+        EXPECT_TRUE(programEnds());
     }
 
     testkit::TempDir m_dir;
@@ -170,6 +176,141 @@ TEST_F(Road, AnImageFileIsRecordedByteForByte)
     const auto log = Lines(m_log);
     EXPECT_GE(FindLine(log, "Document.RecordImage("), 0);
     EXPECT_LT(FindLine(log, "RecordOptions.DirectCopy"), 0) << "an image is never copied directly";
+}
+
+// Runs a program and waits for its exit code.
+DWORD RunAndWait(const std::string& commandLine)
+{
+    testkit::Process process(commandLine);
+    return process.WaitForExit().value_or(0xFFFFFFFF);
+}
+
+std::string SystemFolder()
+{
+    char folder[MAX_PATH] = {};
+    GetSystemDirectoryA(folder, MAX_PATH);
+    return folder;
+}
+
+// The wizard and the drive's context menu, registered as their installers do, and removed again.
+class Installed {
+public:
+    Installed()
+    {
+        const std::string dll = "\"" + testkit::BinFolder() + "\\shellverb.dll\"";
+        wizard = RunAndWait("gemelon.exe /regserver");
+        handler = RunAndWait("\"" + SystemFolder() + "\\regsvr32.exe\" /s " + dll);
+        drives
+            = RunAndWait("\"" + WindowsFolder() + "\\regedit.exe\" /s \"" + testkit::BinFolder() + "\\shellverb.reg\"");
+    }
+    ~Installed()
+    {
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, "Drive\\shellex\\ContextMenuHandlers\\CDContextMenu");
+        RunAndWait("\"" + SystemFolder() + "\\regsvr32.exe\" /u /s \"" + testkit::BinFolder() + "\\shellverb.dll\"");
+        RunAndWait("gemelon.exe /unregserver");
+    }
+    DWORD wizard, handler, drives;
+};
+
+// The handler that the shell would load for a drive's menu, initialised with the shell's own data
+// object for `root`, as the shell initialises it.
+IContextMenu* DriveMenu(const wchar_t* root)
+{
+    char text[64] = {};
+    LONG size = sizeof text;
+    if (RegQueryValueA(HKEY_CLASSES_ROOT, "Drive\\shellex\\ContextMenuHandlers\\CDContextMenu", text, &size)
+        != ERROR_SUCCESS)
+        return nullptr;
+    wchar_t wide[64] = {};
+    MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 64);
+    CLSID clsid;
+    if (FAILED(CLSIDFromString(wide, &clsid)))
+        return nullptr;
+    // The drive as an item of the computer's folder, as the shell shows it there. (Parsed from the
+    // desktop instead, Wine's data object names the computer folder, not the drive.)
+    IShellFolder* desktop = nullptr;
+    IShellFolder* computer = nullptr;
+    LPITEMIDLIST computerItem = nullptr, drive = nullptr;
+    IDataObject* data = nullptr;
+    if (SUCCEEDED(SHGetDesktopFolder(&desktop))) {
+        if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computerItem))
+            && SUCCEEDED(
+                desktop->BindToObject(computerItem, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&computer)))) {
+            if (SUCCEEDED(
+                    computer->ParseDisplayName(nullptr, nullptr, const_cast<wchar_t*>(root), nullptr, &drive, nullptr)))
+                computer->GetUIObjectOf(nullptr, 1, const_cast<LPCITEMIDLIST*>(&drive), IID_IDataObject, nullptr,
+                    reinterpret_cast<void**>(&data));
+            computer->Release();
+        }
+        desktop->Release();
+    }
+    CoTaskMemFree(drive);
+    CoTaskMemFree(computerItem);
+    IContextMenu* menu = nullptr;
+    IShellExtInit* init = nullptr;
+    if (data
+        && SUCCEEDED(
+            CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IContextMenu, reinterpret_cast<void**>(&menu)))
+        && SUCCEEDED(menu->QueryInterface(IID_IShellExtInit, reinterpret_cast<void**>(&init)))) {
+        if (FAILED(init->Initialize(nullptr, data, nullptr))) {
+            menu->Release();
+            menu = nullptr;
+        }
+        init->Release();
+    }
+    if (data)
+        data->Release();
+    return menu;
+}
+
+// From the drive's context menu to a copy in the recorder's folder: the menu starts the wizard that
+// the wizard's installer named, with the drive's root, and the wizard copies the disc.
+TEST_F(Road, TheDrivesContextMenuStartsTheWizardThatCopiesTheDisc)
+{
+    cdtest::DiscFixture disc;
+    const std::string cue = disc.MakeDisc({{"MODE1/2352", 500}, {"AUDIO", 400}}, "menu");
+    disc.Insert(cue);
+    Installed installed;
+    ASSERT_EQ(installed.wizard, 0u);
+    ASSERT_EQ(installed.handler, 0u);
+    ASSERT_EQ(installed.drives, 0u);
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    IContextMenu* menu = DriveMenu(L"M:\\");
+    ASSERT_NE(menu, nullptr);
+    HMENU popup = CreatePopupMenu();
+    const HRESULT added = menu->QueryContextMenu(popup, 0, 100, 110, 0);
+    char text[64] = {};
+    GetMenuStringA(popup, 101, text, sizeof text, MF_BYCOMMAND);
+    DestroyMenu(popup);
+    EXPECT_EQ(added, 2);
+    EXPECT_STREQ(text, "&Create Duplicate CD");
+    CMINVOKECOMMANDINFO invoke {};
+    invoke.cbSize = sizeof invoke;
+    invoke.lpVerb = MAKEINTRESOURCEA(1);
+    invoke.nShow = SW_SHOWNORMAL;
+    EXPECT_EQ(menu->InvokeCommand(&invoke), S_OK);
+    menu->Release();
+    CoUninitialize();
+
+    HWND wizard = testkit::FindTopWindow(0, "Veltrix Twinmaker", nullptr, testkit::Millis(60000));
+    ASSERT_NE(wizard, nullptr);
+    DWORD id = 0;
+    GetWindowThreadProcessId(wizard, &id);
+    HANDLE program = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(testkit::WaitFor(
+        [&] { return !testkit::ControlText(wizard, IDC_MEDIA_LINE).empty(); }, testkit::Millis(60000)));
+    ASSERT_TRUE(testkit::SetControlText(wizard, IDC_DISC_NAME, "MENU DISC"));
+    EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
+    NextNextFinish(wizard, [&] { return WaitForSingleObject(program, 120000) == WAIT_OBJECT_0; });
+    if (WaitForSingleObject(program, 0) != WAIT_OBJECT_0)
+        TerminateProcess(program, 1);
+    CloseHandle(program);
+
+    const auto same = RunJudge(
+        "cmp " + Quote(HostPath(disc.Dir().File("menu.bin"))) + " " + Quote(HostPath(m_out + "\\MENU DISC 001.bin")));
+    EXPECT_EQ(same.exitCode, 0) << same.output;
+    EXPECT_GE(FindLine(Lines(m_log), "Document.CopyDisc(\"M\", \"MENU DISC\", object, object)"), 0);
 }
 
 } // namespace
