@@ -3,6 +3,7 @@
 #include "sources/DiscUtilities.h"
 #include "sources/PcdFilesSource.h"
 #include "ui/CDiderView.h"
+#include "ui/CHintWnd.h"
 #include "ui/CLayoutApp.h"
 #include "ui/CMainFrame.h"
 #include "ui/CSelectDriveDlg.h"
@@ -20,6 +21,7 @@
 namespace {
 constexpr UINT_PTR kPollTimer = 6;
 constexpr UINT kIdlePrompt = 57345;
+constexpr UINT kEmptyHint = 13;
 
 void StatusText(const CWnd* pane, const CString& text)
 {
@@ -39,6 +41,7 @@ BOOL PathExists(const CString& path)
 } // namespace
 
 WORD CCDView::s_nThumbMode = 0;
+BOOL CCDView::s_bMakingHint = FALSE;
 
 IMPLEMENT_DYNCREATE(CCDView, CImgList)
 
@@ -53,6 +56,17 @@ ON_UPDATE_COMMAND_UI(ID_ADD_ALL, OnUpdateLoaded)
 ON_COMMAND(ID_REFRESH_IMAGES, OnRefresh)
 ON_COMMAND(ID_SELECT_DRIVE, OnSelectDrive)
 ON_MESSAGE(UM_SETTHUMBSIZE, OnSetThumbSize)
+ON_WM_SIZE()
+ON_COMMAND(ID_VIEW_SELECTED, OnViewSelected)
+ON_UPDATE_COMMAND_UI(ID_VIEW_SELECTED, OnUpdateViewSelected)
+ON_COMMAND(ID_VIEW_ALL, OnViewAll)
+ON_UPDATE_COMMAND_UI(ID_VIEW_ALL, OnUpdateViewAll)
+ON_COMMAND(ID_FIND, OnFind)
+ON_UPDATE_COMMAND_UI(ID_FIND, OnUpdateHasSelection)
+ON_COMMAND(ID_FIND_NEXT, OnFindNext)
+ON_UPDATE_COMMAND_UI(ID_FIND_NEXT, OnUpdateHasSelection)
+ON_COMMAND(ID_SOURCE_PROPERTIES, OnSourceProperties)
+ON_UPDATE_COMMAND_UI(ID_SOURCE_PROPERTIES, OnUpdateSourceProperties)
 END_MESSAGE_MAP()
 
 CCDView::CCDView()
@@ -99,6 +113,8 @@ int CCDView::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CImgList::OnCreate(lpcs) == -1)
         return -1;
+    // The hint note is a child of the pane; the pane's painting must leave it alone.
+    ModifyStyle(0, WS_CLIPCHILDREN);
     StartPolling();
     return 0;
 }
@@ -190,13 +206,8 @@ void CCDView::LoadSource(int mode, const std::vector<CString>* pNames)
 {
     CMainFrame* frame = CMainFrame::Of(this);
     if (mode == loadUnload) {
-        if (!m_nSourceKind)
-            return;
-        m_nSourceKind = 0;
-        ResetList(FALSE);
-        if (frame && frame->m_pSourcePane == this)
-            frame->m_pSourcePane = nullptr;
-        Invalidate();
+        if (m_nSourceKind)
+            EnterUnloaded();
         return;
     }
     if (m_strImagePath.IsEmpty())
@@ -250,8 +261,10 @@ void CCDView::LoadSource(int mode, const std::vector<CString>* pNames)
             m_strCheckName = detectPath;
         }
         if (!kind) {
+            // The new place holds nothing: the pane shows nothing rather than a source it lost.
             delete m_pSource;
             m_pSource = nullptr;
+            EnterUnloaded();
         }
     }
     if (m_pSource) {
@@ -267,6 +280,53 @@ void CCDView::LoadSource(int mode, const std::vector<CString>* pNames)
     Invalidate();
     if (frame && frame->GetActiveView() == this)
         SetFocus();
+}
+
+void CCDView::EnterUnloaded()
+{
+    m_nSourceKind = 0;
+    ResetList(FALSE);
+    if (CMainFrame* frame = CMainFrame::Of(this))
+        if (frame->m_pSourcePane == this)
+            frame->m_pSourcePane = nullptr;
+    if (m_hWnd) {
+        SetScrollSizes(MM_TEXT, CSize(0, 0), CSize(0, 0), CSize(0, 0));
+        Invalidate();
+    }
+}
+
+void CCDView::OnDraw(CDC* pDC)
+{
+    if (m_nSourceKind) {
+        if (m_pHint)
+            m_pHint->DestroyWindow();
+        CImgList::OnDraw(pDC);
+        return;
+    }
+    if (m_pHint || s_bMakingHint)
+        return;
+    s_bMakingHint = TRUE;
+    new CHintWnd(this, kEmptyHint, &m_pHint); // the note deletes itself with its window
+    s_bMakingHint = FALSE;
+    SettleFocus();
+}
+
+void CCDView::SettleFocus()
+{
+    CMainFrame* frame = CMainFrame::Of(this);
+    if (!frame || frame->GetActiveView() != this)
+        return;
+    if (!m_nSourceKind && frame->m_pLayoutPane)
+        frame->SetActiveView(frame->m_pLayoutView);
+    else if (::GetFocus() != m_hWnd)
+        SetFocus();
+}
+
+void CCDView::OnSize(UINT nType, int cx, int cy)
+{
+    CImgList::OnSize(nType, cx, cy);
+    if (nType != SIZE_MINIMIZED && m_pHint)
+        m_pHint->Reposition();
 }
 
 void CCDView::RefreshMarks()
@@ -305,8 +365,11 @@ CDib* CCDView::GetItem(int n)
 {
     if (!m_pSource || n < 1 || n > m_pSource->GetImageCount())
         return nullptr;
-    if (s_nThumbMode == 0)
+    if (s_nThumbMode == 0) {
+        // The source's own size: never the large thumbnails an earlier size asked for.
+        m_pSource->SetThumbnailQuality(FALSE);
         return m_pSource->GetThumbnail(WORD(n));
+    }
     m_pSource->SetThumbnailQuality(s_nThumbMode == 3 && m_nThumbSize >= 128);
     CDib* thumb = m_pSource->GetThumbnail(WORD(n));
     if (!thumb || thumb->IsEmpty()) {

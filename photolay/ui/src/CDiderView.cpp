@@ -7,6 +7,7 @@
 #include "ui/CImagePropsDlg.h"
 #include "ui/CLayoutApp.h"
 #include "ui/CMainFrame.h"
+#include "ui/CNameEdit.h"
 
 #include <classlib/CCmdUI.h>
 #include <classlib/CDC.h>
@@ -33,7 +34,9 @@ CString Str(UINT id)
 IMPLEMENT_DYNCREATE(CDiderView, CImgList)
 
 BEGIN_MESSAGE_MAP(CDiderView, CImgList)
+ON_WM_CREATE()
 ON_WM_KEYDOWN()
+ON_MESSAGE(UM_FOCUSEDIT, OnFocusEdit)
 ON_COMMAND(ID_REMOVE_ALL, OnRemoveAll)
 ON_UPDATE_COMMAND_UI(ID_REMOVE_ALL, OnUpdateHasItems)
 ON_COMMAND(ID_REMOVE_SELECTED, OnRemoveSelected)
@@ -56,6 +59,111 @@ ON_MESSAGE(UM_REBUILD, OnRebuild)
 END_MESSAGE_MAP()
 
 CDiderView::CDiderView() = default;
+
+CDiderView::~CDiderView()
+{
+    DeleteAllEdits();
+}
+
+int CDiderView::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CImgList::OnCreate(lpcs) == -1)
+        return -1;
+    // The name edits are children of the pane; its painting must leave them alone.
+    ModifyStyle(0, WS_CLIPCHILDREN);
+    return 0;
+}
+
+CNameEdit* CDiderView::EditOf(int n) const
+{
+    const auto found = m_editMap.find(n);
+    return found == m_editMap.end() ? nullptr : found->second;
+}
+
+void CDiderView::DeleteAllEdits()
+{
+    for (auto it = m_editMap.begin(); it != m_editMap.end();) {
+        CNameEdit* edit = it->second;
+        // An edit in the middle of its own rename goes when it is done, not under its feet.
+        if (edit->m_bCommitting) {
+            ++it;
+            continue;
+        }
+        edit->Discard();
+        if (edit->m_hWnd && ::IsWindow(edit->m_hWnd))
+            edit->DestroyWindow();
+        delete edit;
+        it = m_editMap.erase(it);
+    }
+}
+
+BOOL CDiderView::CommitFocusedEdit()
+{
+    auto* edit = dynamic_cast<CNameEdit*>(CWnd::FromHandlePermanent(::GetFocus()));
+    return !edit || edit->Commit();
+}
+
+LRESULT CDiderView::OnFocusEdit(WPARAM wParam, LPARAM)
+{
+    const HWND window = HWND(wParam);
+    if (window && ::IsWindow(window) && ::GetParent(window) == m_hWnd)
+        ::SetFocus(window);
+    return 0;
+}
+
+void CDiderView::PlaceEdit(int n, const CRect& rect)
+{
+    CDiderDoc* doc = Document();
+    CImageInfo* info = doc ? doc->Layout().m_cat.Image(n - 1) : nullptr;
+    if (!info)
+        return;
+    const int slash = std::max(info->m_strName.ReverseFind('\\'), info->m_strName.ReverseFind('/'));
+    const CString fileName = info->m_strName.Mid(slash + 1);
+    // The edit shows a name of the user's own; the default name leaves it empty.
+    const CString shown = info->m_strLayoutName.CompareNoCase(fileName) != 0 ? info->m_strLayoutName : CString();
+    if (CNameEdit* edit = EditOf(n)) {
+        CString text;
+        edit->GetWindowText(text);
+        if (::GetFocus() != edit->m_hWnd && text != info->m_strLayoutName && text != shown) {
+            edit->m_strCommitted = shown;
+            edit->SetWindowText(shown);
+            edit->Invalidate();
+        }
+        CRect now;
+        edit->GetWindowRect(&now);
+        ScreenToClient(&now);
+        if (now != rect)
+            edit->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height());
+        return;
+    }
+    // Only the edits near the rows on the screen are kept: the farthest goes first.
+    while (int(m_editMap.size()) > m_nVisibleRows + 2) {
+        auto farthest = m_editMap.end();
+        int distance = -1;
+        for (auto it = m_editMap.begin(); it != m_editMap.end(); ++it) {
+            const int d = std::abs(it->first - n);
+            if (d > distance && !it->second->m_bCommitting && ::GetFocus() != it->second->m_hWnd) {
+                distance = d;
+                farthest = it;
+            }
+        }
+        if (farthest == m_editMap.end())
+            break;
+        farthest->second->Discard();
+        farthest->second->DestroyWindow();
+        delete farthest->second;
+        m_editMap.erase(farthest);
+    }
+    auto* edit = new CNameEdit(shown, n);
+    if (!edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_UPPERCASE | ES_AUTOHSCROLL, rect, this, 0)) {
+        delete edit;
+        return;
+    }
+    m_editMap[n] = edit;
+    if (LayoutApp()->m_listFont.m_hObject)
+        edit->SendMessage(WM_SETFONT, WPARAM(LayoutApp()->m_listFont.m_hObject), FALSE);
+    edit->SetWindowText(shown);
+}
 
 CDiderDoc* CDiderView::Document() const
 {
@@ -91,6 +199,7 @@ void CDiderView::OnUpdate(CView*, LPARAM lHint, CObject* pHint)
     if (!doc)
         return;
     CCDcat& cat = doc->Layout().m_cat;
+    DeleteAllEdits();
     if (cat.ImageCount() > 0) {
         m_bHasItems = 1;
         if (frame && !frame->m_pLayoutPane)
@@ -160,13 +269,31 @@ void CDiderView::DrawItemText(CDC* pDC, int n, const CRect& rect)
     TEXTMETRICA tm {};
     ::GetTextMetricsA(pDC->m_hDC, &tm);
     const int line = tm.tmHeight + 2;
-    int y = rect.top;
+    CMainFrame* frame = CMainFrame::Of(this);
+    // On the screen the New Name line is its label and the edit in which the name is typed.
+    int editLine = -1;
+    if (!m_bPrinting && (!frame || frame->m_bShowNewName))
+        editLine = 1 + (!frame || frame->m_bShowSize) + (!frame || frame->m_bShowDate);
+    int y = rect.top, index = 0;
     for (const CString& text : DetailLines(n, m_bPrinting)) {
         if (y >= rect.bottom)
             break;
         RECT r = {rect.left, y, rect.right, rect.bottom};
-        ::DrawTextA(pDC->m_hDC, text, text.GetLength(), &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        if (index == editLine) {
+            ::DrawTextA(pDC->m_hDC, m_strNewNameLabel, m_strNewNameLabel.GetLength(), &r,
+                DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+            SIZE label {};
+            ::GetTextExtentPoint32A(pDC->m_hDC, m_strNewNameLabel, m_strNewNameLabel.GetLength(), &label);
+            const CPoint pos = GetScrollPosition();
+            const int left = rect.left + label.cx - pos.x, top = y - pos.y - 3;
+            const int width = std::max(40, int(tm.tmMaxCharWidth) * 15 - 60);
+            PlaceEdit(n, CRect(left, top, left + width, top + line + 5));
+            y += 2;
+        } else {
+            ::DrawTextA(pDC->m_hDC, text, text.GetLength(), &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        }
         y += line;
+        ++index;
     }
 }
 
@@ -225,6 +352,7 @@ void CDiderView::DropItems(CImgList* pTarget)
         return;
     const int result = doc->Layout().MoveImageTo(g - 1, first - 1);
     if (result >= 0) {
+        DeleteAllEdits();
         SetSelection(result + 1, 0);
         Invalidate();
     }
@@ -324,6 +452,7 @@ LRESULT CDiderView::OnSetSelectionMessage(WPARAM wParam, LPARAM lParam)
 LRESULT CDiderView::OnTextOptions(WPARAM, LPARAM)
 {
     if (m_nFlags & flagList) {
+        DeleteAllEdits();
         Invalidate();
         UpdateWindow();
     }
@@ -332,8 +461,10 @@ LRESULT CDiderView::OnTextOptions(WPARAM, LPARAM)
 
 LRESULT CDiderView::OnRebuild(WPARAM, LPARAM)
 {
-    if (m_nCell > 0)
+    if (m_nCell > 0) {
+        DeleteAllEdits();
         OnUpdate(this, 0, nullptr);
+    }
     return 0;
 }
 
@@ -357,6 +488,7 @@ void CDiderView::Sort(UINT command)
     CDiderDoc* doc = Document();
     if (!doc || doc->Layout().SortLayout(command))
         return;
+    DeleteAllEdits();
     if (command != ID_SORT_SOURCE)
         ScrollToPosition(CPoint(0, 0));
     SetSelection(1, 0);
@@ -400,6 +532,11 @@ void CDiderView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     if (nChar == VK_DELETE) {
         OnRemoveSelected();
+        return;
+    }
+    if (nChar == VK_RETURN) {
+        if (CNameEdit* edit = EditOf(m_nFirst))
+            edit->SetFocus();
         return;
     }
     CImgList::OnKeyDown(nChar, nRepCnt, nFlags);

@@ -1,9 +1,11 @@
 #include "ui/CMainFrame.h"
 
 #include "ui/CCDView.h"
+#include "ui/CChooseItemsDlg.h"
 #include "ui/CDiderDoc.h"
 #include "ui/CDiderView.h"
 #include "ui/CLayoutApp.h"
+#include "ui/COptionPages.h"
 
 #include <classlib/CCmdUI.h>
 #include <classlib/CDC.h>
@@ -27,6 +29,11 @@ int CommandOwner(UINT id)
     case ID_REFRESH_IMAGES:
     case ID_SELECT_DRIVE:
     case ID_DISC_PROPERTIES:
+    case ID_VIEW_SELECTED:
+    case ID_VIEW_ALL:
+    case ID_FIND:
+    case ID_FIND_NEXT:
+    case ID_SOURCE_PROPERTIES:
         return 1;
     case ID_REMOVE_ALL:
     case ID_REMOVE_SELECTED:
@@ -38,6 +45,24 @@ int CommandOwner(UINT id)
         return 2;
     default:
         return 0;
+    }
+}
+
+// Commands that sort, remove, save or record take a name still being typed into the layout first.
+BOOL CommitsNameFirst(UINT id)
+{
+    switch (id) {
+    case ID_SORT_NAME:
+    case ID_SORT_SOURCE:
+    case ID_SORT_DATE:
+    case ID_REMOVE_ALL:
+    case ID_REMOVE_SELECTED:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_CREATE_CD:
+        return TRUE;
+    default:
+        return FALSE;
     }
 }
 } // namespace
@@ -150,6 +175,8 @@ ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_COMMAND(ID_DISC_INFO_BAR, OnDiscInfoBar)
 ON_UPDATE_COMMAND_UI(ID_DISC_INFO_BAR, OnUpdateDiscInfoBar)
+ON_COMMAND(ID_OPTIONS, OnOptions)
+ON_COMMAND(ID_SHOW_PCD_FILES, OnShowPcdFiles)
 ON_MESSAGE(WM_QUERYNEWPALETTE, OnQueryNewPalette)
 ON_MESSAGE(WM_PALETTECHANGED, OnPaletteChanged)
 END_MESSAGE_MAP()
@@ -259,6 +286,8 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, WPARAM wParam, LPARAM lParam, LRE
 {
     // Commands that a pane owns go to that pane whichever has the focus, and take their enabling
     // from it.
+    if (nCode == CN_COMMAND && CommitsNameFirst(nID) && !CDiderView::CommitFocusedEdit())
+        return TRUE; // the name was refused, and the user told why: the command waits
     const int owner = CommandOwner(nID);
     CWnd* pane = owner == 1 ? static_cast<CWnd*>(m_pSourceView)
         : owner == 2        ? static_cast<CWnd*>(m_pLayoutView)
@@ -297,6 +326,19 @@ void CMainFrame::OnDiscInfoBar()
 {
     m_wndDiscBar.ShowWindow(m_wndDiscBar.IsWindowVisible() ? SW_HIDE : SW_SHOW);
     RecalcLayout();
+}
+
+void CMainFrame::OnOptions()
+{
+    RunOptionsSheet(this);
+}
+
+void CMainFrame::OnShowPcdFiles()
+{
+    if (!m_pSourceView)
+        return;
+    CChooseItemsDlg dialog(this, m_pSourceView);
+    dialog.DoModal();
 }
 
 void CMainFrame::OnUpdateDiscInfoBar(CCmdUI* pCmdUI)

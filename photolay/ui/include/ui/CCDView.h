@@ -11,6 +11,8 @@
 #include <vector>
 
 class CCmdUI;
+class CHintWnd;
+class CSlideShowDlg;
 
 class CCDView : public CImgList, public CSourcePaneLink, private CSourceHost {
     DECLARE_DYNCREATE(CCDView)
@@ -29,6 +31,7 @@ public:
     void OnItemDoubleClick(int n) override;
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void OnDraw(CDC* pDC) override;
 
     void LoadSource(int mode, const std::vector<CString>* pNames = nullptr);
     void FillList(int count);
@@ -53,6 +56,25 @@ public:
     void OnSelectDrive();
     void OnUpdateLoaded(CCmdUI* pCmdUI);
     LRESULT OnSetThumbSize(WPARAM wParam, LPARAM lParam);
+    void OnSize(UINT nType, int cx, int cy);
+
+    // Looking at the images: the slide show, Find and an image's properties.
+    void OnViewSelected();
+    void OnViewAll();
+    void OnFind();
+    void OnFindNext();
+    void OnSourceProperties();
+    void OnUpdateViewSelected(CCmdUI* pCmdUI);
+    void OnUpdateViewAll(CCmdUI* pCmdUI);
+    void OnUpdateHasSelection(CCmdUI* pCmdUI);
+    void OnUpdateSourceProperties(CCmdUI* pCmdUI);
+    // The slide show of images first..last; polling pauses while it runs.
+    void RunSlideShow(int first, int last);
+    // Puts image n, as large as the view-size option asks, into the slide show as its next
+    // picture; FALSE when it cannot be read.
+    BOOL LoadSlide(int n, BOOL bInitial);
+    void Search();
+    CHintWnd* Hint() const { return m_pHint; }
 
     static WORD s_nThumbMode;
 
@@ -60,6 +82,11 @@ protected:
     CDiderDoc* Document() const;
     CImgList* LayoutPane() const;
     void PollDrive();
+    // Nothing shown: the source is gone, the list empty and the pane no longer the frame's source pane.
+    void EnterUnloaded();
+    // Where the focus goes once the pane has settled, with or without a source.
+    void SettleFocus();
+    static void CALLBACK SlideTimerProc(HWND hwnd, UINT, UINT_PTR, DWORD);
 
     CImageSource* m_pSource = nullptr;
     CString m_strImagePath;
@@ -69,6 +96,12 @@ protected:
     int m_nThumbSize = 0;
     CString m_strVolumeLabel;
     int m_bDiscPresent = 0;
+    CString m_strFindText;
+    int m_bFindUp = 0;
+    CSlideShowDlg* m_pSlideShow = nullptr;
+    int m_nNextSlide = 0, m_nLastSlide = 0;
+    CHintWnd* m_pHint = nullptr;
+    static BOOL s_bMakingHint;
 
     DECLARE_MESSAGE_MAP()
 

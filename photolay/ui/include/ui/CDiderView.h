@@ -4,9 +4,11 @@
 // sorts them and prints the layout.
 #include "ui/CImgList.h"
 
+#include <map>
 #include <vector>
 
 class CCmdUI;
+class CNameEdit;
 class CDiderDoc;
 class CImageInfo;
 
@@ -14,6 +16,7 @@ class CDiderView : public CImgList {
     DECLARE_DYNCREATE(CDiderView)
 public:
     CDiderView();
+    ~CDiderView() override;
 
     CDib* GetItem(int n) override;
     void DrawItemText(CDC* pDC, int n, const CRect& rect) override;
@@ -48,6 +51,14 @@ public:
     LRESULT OnSetSelectionMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnTextOptions(WPARAM, LPARAM);
     LRESULT OnRebuild(WPARAM, LPARAM);
+    LRESULT OnFocusEdit(WPARAM wParam, LPARAM);
+    int OnCreate(LPCREATESTRUCT lpcs);
+
+    // The in-place name edits: all deleted (their item numbers go stale with any change of the
+    // layout); the one that has the focus committed first (FALSE when its name was refused).
+    void DeleteAllEdits();
+    static BOOL CommitFocusedEdit();
+    CNameEdit* EditOf(int n) const;
 
     CDiderDoc* Document() const;
 
@@ -57,9 +68,12 @@ public:
     CString m_strKindPhotoCd, m_strKindProPhotos, m_strKindStockLibrary, m_strKindPcdFile;
     CString m_strBriefLabel;
     CString m_strDateTimeFormat;
+    std::map<int, CNameEdit*> m_editMap; // item number -> the edit over its New Name line; owned
 
 protected:
     void Sort(UINT command);
+    // Item n's edit, made or brought up to date, at the rectangle (client coordinates).
+    void PlaceEdit(int n, const CRect& rect);
     BOOL m_bPrinting = FALSE;
     DECLARE_MESSAGE_MAP()
 };

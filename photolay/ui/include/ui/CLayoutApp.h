@@ -53,3 +53,11 @@ public:
 };
 
 CLayoutApp* LayoutApp();
+
+// The program's dialog font given to a dialog's controls; nothing outside the program (as when a
+// dialog is shown on its own).
+inline void ApplyProgramDialogFont(CWnd* pDialog)
+{
+    if (auto* app = dynamic_cast<CLayoutApp*>(AfxGetApp()))
+        app->ApplyDialogFont(pDialog, FALSE);
+}

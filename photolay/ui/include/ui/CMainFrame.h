@@ -75,6 +75,8 @@ public:
 
     void OnDiscInfoBar();
     void OnUpdateDiscInfoBar(CCmdUI* pCmdUI);
+    void OnOptions();
+    void OnShowPcdFiles();
 
 protected:
     BOOL RealizeHalftone();
