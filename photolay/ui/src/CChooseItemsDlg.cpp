@@ -258,7 +258,7 @@ void CChooseItemsDlg::FillList()
         } else if (name == ".") {
             continue;
         } else {
-            struct _stat info {};
+            struct _stat info { };
             if (_stat(name, &info) != 0)
                 continue;
             const BOOL folder = (info.st_mode & _S_IFDIR) != 0;
@@ -341,7 +341,7 @@ void CChooseItemsDlg::OnOK()
         if (!entry || entry->m_bParent)
             continue;
         const CString path = JoinPath(folder, entry->m_strName);
-        struct _stat info {};
+        struct _stat info { };
         while (_stat(path, &info) != 0) {
             CString prompt;
             if (!IsRemovableOrCdrom(path)) {

@@ -22,3 +22,10 @@ void CFindDlg::DoDataExchange(CDataExchange* pDX)
     DDV_MaxChars(pDX, m_strText, kMaxText);
     DDX_Radio(pDX, IDC_FIND_UP, m_nDirection);
 }
+
+BOOL CFindDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    CenterWindow();
+    return TRUE;
+}

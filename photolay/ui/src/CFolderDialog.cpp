@@ -5,7 +5,7 @@
 
 CFolderDialog::CFolderDialog(CWnd* pParent)
     : CFileDialog(TRUE, nullptr, nullptr,
-          OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_SHOWHELP | OFN_ENABLETEMPLATE, nullptr, pParent)
+        OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_SHOWHELP | OFN_ENABLETEMPLATE, nullptr, pParent)
 {
     // The template replaces the old-style dialog whole.
     m_ofn.Flags &= ~DWORD(OFN_EXPLORER);
@@ -23,14 +23,41 @@ CString CFolderDialog::GetFolder() const
 BOOL CFolderDialog::OnInitDialog()
 {
     CFileDialog::OnInitDialog();
-    CenterWindow();
     for (int id : {IDC_FOLDER_TYPE_LABEL, IDC_FOLDER_NAME_LABEL, IDC_FOLDER_NAME, IDC_FOLDER_FILES, IDC_FOLDER_TYPES})
         if (HWND control = ::GetDlgItem(m_hWnd, id))
             ::ShowWindow(control, SW_HIDE);
     ::SetDlgItemTextA(m_hWnd, IDC_FOLDER_NAME, "Junk");
+    CloseUpHiddenColumn();
     if (HWND folders = ::GetDlgItem(m_hWnd, IDC_FOLDER_FOLDERS))
         ::SetFocus(folders);
     return FALSE;
+}
+
+void CFolderDialog::CloseUpHiddenColumn()
+{
+    // The file column is hidden: the folder column and the buttons move into its place.
+    HWND files = ::GetDlgItem(m_hWnd, IDC_FOLDER_FILES), folders = ::GetDlgItem(m_hWnd, IDC_FOLDER_FOLDERS);
+    if (!files || !folders)
+        return;
+    RECT a {}, b {};
+    ::GetWindowRect(files, &a);
+    ::GetWindowRect(folders, &b);
+    const int dx = b.left - a.left;
+    if (dx <= 0)
+        return;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r {};
+        ::GetWindowRect(child, &r);
+        if (r.left < b.left)
+            continue;
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+        ::SetWindowPos(child, nullptr, r.left - dx, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RECT window {};
+    ::GetWindowRect(m_hWnd, &window);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left - dx, window.bottom - window.top,
+        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CenterWindow();
 }
 
 LRESULT CFolderDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

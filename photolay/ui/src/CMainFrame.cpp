@@ -40,6 +40,7 @@ int CommandOwner(UINT id)
     case ID_SORT_NAME:
     case ID_SORT_SOURCE:
     case ID_SORT_DATE:
+    case ID_IMAGE_PROPERTIES:
     case ID_FILE_PRINT:
     case ID_FILE_PRINT_PREVIEW:
         return 2;

@@ -334,8 +334,8 @@ void RunOptionsSheet(CMainFrame* pFrame)
     BOOL textChanged = FALSE;
     int* const frameSwitches[] = {&pFrame->m_bShowNewName, &pFrame->m_bShowBrief, &pFrame->m_bShowDate,
         &pFrame->m_bShowSize, &pFrame->m_bShowSourceType};
-    const int pageSwitches[] = {layout.m_bShowNewName, layout.m_bShowBrief, layout.m_bShowDate, layout.m_bShowSize,
-        layout.m_bShowSourceType};
+    const int pageSwitches[] = {
+        layout.m_bShowNewName, layout.m_bShowBrief, layout.m_bShowDate, layout.m_bShowSize, layout.m_bShowSourceType};
     for (int i = 0; i < 5; ++i) {
         if (*frameSwitches[i] != pageSwitches[i]) {
             *frameSwitches[i] = pageSwitches[i];

@@ -46,8 +46,8 @@ CSlideShowDlg::~CSlideShowDlg()
 CSize CSlideShowDlg::GetFrameSize()
 {
     const int rows = IsWindows95() ? 5 : 4;
-    return CSize(3 * ::GetSystemMetrics(SM_CXSIZE),
-        ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYSIZE) * rows);
+    return CSize(
+        3 * ::GetSystemMetrics(SM_CXSIZE), ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYSIZE) * rows);
 }
 
 void CSlideShowDlg::SetPending(CDib* pPicture, const CString& title, const CString& brief)
@@ -85,6 +85,9 @@ BOOL CSlideShowDlg::OnInitDialog()
     ::SetWindowPos(m_hWnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     m_pPicture = GetDlgItem(IDC_SLIDE_PICTURE);
     m_pTextCtl = GetDlgItem(IDC_SLIDE_TEXT);
+    // The text line shows the brief in the panes' small font.
+    if (auto* app = dynamic_cast<CLayoutApp*>(AfxGetApp()); app && app->m_listFont.m_hObject && m_pTextCtl)
+        m_pTextCtl->SendMessage(WM_SETFONT, WPARAM(app->m_listFont.m_hObject), FALSE);
     CWnd* button = GetDlgItem(IDOK);
     const int pictureLeft = cxSize - cxFrame, pictureTop = 2 * cySize + e;
     if (m_pPicture)
@@ -126,6 +129,8 @@ void CSlideShowDlg::TakePending()
     m_pPending = nullptr;
     m_strShownBrief = m_strBrief;
     SetWindowText(m_strTitle);
+    if (m_pTextCtl)
+        m_pTextCtl->SetWindowText(m_strShownBrief);
     if (m_nRemaining > 0)
         --m_nRemaining;
     m_dwShownAt = m_bAutomatic ? std::max<DWORD>(1, ::GetTickCount()) : 0;
@@ -145,20 +150,6 @@ void CSlideShowDlg::OnPaint()
     CPaintDC dc(this);
     if (!m_pCurrent)
         return;
-    if (m_pTextCtl) {
-        RECT text {};
-        ::GetWindowRect(m_pTextCtl->m_hWnd, &text);
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&text), 2);
-        ::FillRect(dc.m_hDC, &text, ::GetSysColorBrush(COLOR_BTNFACE));
-        CLayoutApp* app = dynamic_cast<CLayoutApp*>(AfxGetApp());
-        HGDIOBJ old = app && app->m_listFont.m_hObject ? ::SelectObject(dc.m_hDC, app->m_listFont.m_hObject) : nullptr;
-        ::SetBkMode(dc.m_hDC, TRANSPARENT);
-        ::SetTextColor(dc.m_hDC, ::GetSysColor(COLOR_BTNTEXT));
-        ::DrawTextA(dc.m_hDC, m_strShownBrief, m_strShownBrief.GetLength(), &text,
-            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-        if (old)
-            ::SelectObject(dc.m_hDC, old);
-    }
     if (m_pPicture) {
         RECT area {};
         ::GetWindowRect(m_pPicture->m_hWnd, &area);

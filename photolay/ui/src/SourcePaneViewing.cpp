@@ -260,8 +260,8 @@ void CCDView::Search()
         return;
     int first = 0, last = 0;
     GetSelection(first, last);
-    const int found = FindDescription(m_strFindText, first, m_nCount, m_bFindUp,
-        [this](int n) { return m_pSource->GetImageDescription(WORD(n)); });
+    const int found = FindDescription(
+        m_strFindText, first, m_nCount, m_bFindUp, [this](int n) { return m_pSource->GetImageDescription(WORD(n)); });
     if (!found) {
         AfxMessageBox(kTextNotFound, MB_OK | MB_ICONINFORMATION);
         return;

@@ -12,13 +12,13 @@ public:
     int m_nDirection; // 0 up, 1 down
 
     void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
 };
 
 // The source image found by a search: the first item after `start` (not `start` itself) towards
 // item 1 or towards `count`, without wrapping, whose description holds `text` in any case; 0 for
 // none and for an empty text.
-template <typename Describe>
-int FindDescription(const CString& text, int start, int count, BOOL bUp, Describe describe)
+template<typename Describe> int FindDescription(const CString& text, int start, int count, BOOL bUp, Describe describe)
 {
     if (text.IsEmpty())
         return 0;

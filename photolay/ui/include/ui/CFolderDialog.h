@@ -15,4 +15,7 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     BOOL m_bPainted = FALSE;
+
+protected:
+    void CloseUpHiddenColumn();
 };

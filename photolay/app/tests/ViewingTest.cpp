@@ -1,0 +1,339 @@
+// The real photolay.exe looking at a catalog disc in a folder, as a user would: the note of an
+// empty source pane, the Options sheet reaching the panes, Find and Find Next over the briefs, an
+// image's properties, the slide show past an unreadable picture in both modes, Choose Items with
+// its folder picker, and renaming in the layout pane's own edit. Screenshots of every window are
+// kept beside the test for a person to look at.
+#include "../../sources/tests/CatalogWriter.h"
+
+#include <testkit/HostPath.h>
+#include <testkit/Judge.h>
+#include <testkit/TempDir.h>
+#include <testkit/WindowDriver.h>
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSourcePane = 109, kLayoutPane = 110;
+constexpr int kOptions = 32795, kFind = 32796, kFindNext = 32797, kViewSelected = 32792, kViewAll = 32804,
+              kSourceProperties = 32800, kShowPcdFiles = 32794, kAddAll = 32782, kImageProperties = 32802;
+constexpr int kFindText = 1051, kThumbMarny = 1110, kThumbKodak = 1111, kThumbSize = 1114, kSlideAutomatic = 1044,
+              kSlideDelay = 1045, kLayoutCatalog = 1117, kLayoutList = 1118, kShowBrief = 1078, kChooseFolder = 1102,
+              kChooseList = 1098, kChooseBrowse = 1104, kNewName = 1021, kTabControl = 301;
+
+void SetProfile(const char* section, const char* name, const std::string& value)
+{
+    HKEY key = nullptr;
+    const std::string path = std::string("Software\\Veltrix\\Veltrix Pictorum\\") + section;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), DWORD(value.size() + 1));
+    RegCloseKey(key);
+}
+
+void MakePcd(const std::string& path, const std::string& size, int seed)
+{
+    const auto made = testkit::RunJudge("convert -size " + size + " plasma:fractal -seed " + std::to_string(seed)
+        + " PCD:" + testkit::Quote(testkit::HostPath(path)));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+}
+
+// A catalog disc in a folder: four pictures with briefs, the third of them not a picture at all.
+std::string MakeCatalogDisc(const testkit::TempDir& dir)
+{
+    for (const char* folder : {"CAT", "CAT\\UTILS", "CAT\\VELTRIX"})
+        CreateDirectoryA(dir.File(folder).c_str(), nullptr);
+    MakePcd(dir.File("CAT\\VELTRIX\\IMG0001.PCD"), "768x512", 1);
+    MakePcd(dir.File("CAT\\VELTRIX\\IMG0002.PCD"), "512x768", 2);
+    dir.Write("CAT\\VELTRIX\\IMG0003.PCD", std::string(4096, 'x'));
+    MakePcd(dir.File("CAT\\VELTRIX\\IMG0004.PCD"), "768x512", 4);
+    dir.Write("CAT\\UTILS\\INFO.INI",
+        "[Briefs]\r\nIMG0001.PCD=Lighthouse at dawn\r\nIMG0002.PCD=Harbour wall\r\nIMG0003.PCD=Harbour, damaged\r\n"
+        "IMG0004.PCD=Boats in the harbour\r\n");
+    dir.Write("CAT\\PHOTOS.CLC",
+        WriteCatalog({{"img0001.pcd", TestDib24(96, 64, 1)}, {"img0002.pcd", TestDib24(64, 96, 2)},
+            {"img0003.pcd", TestDib24(96, 64, 3)}, {"img0004.pcd", TestDib24(96, 64, 4)}}));
+    return dir.File("CAT");
+}
+
+std::string Shot(const std::string& name)
+{
+    const std::string png = testkit::TestFolder() + "\\photolay-" + name + ".png";
+    EXPECT_TRUE(testkit::Screenshot(png)) << png;
+    return png;
+}
+
+// The title of the slide show that command opens, once it shows; empty when none came.
+HWND OpenSlideShow(HWND frame, DWORD process, int command)
+{
+    testkit::PostCommand(frame, command);
+    return testkit::FindTopWindow(process, ".PCD", "#32770", testkit::Millis(20000));
+}
+
+std::vector<HWND> Edits(HWND pane)
+{
+    std::vector<HWND> edits;
+    for (HWND child = GetWindow(pane, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (testkit::ClassName(child) == "Edit" && IsWindowVisible(child))
+            edits.push_back(child);
+    return edits;
+}
+
+// The layout pane's name edit of its first item: the one nearest the top.
+HWND FirstEdit(HWND pane)
+{
+    HWND best = nullptr;
+    LONG top = LONG_MAX;
+    for (HWND edit : Edits(pane)) {
+        RECT r {};
+        GetWindowRect(edit, &r);
+        if (r.top < top) {
+            top = r.top;
+            best = edit;
+        }
+    }
+    return best;
+}
+
+void SendText(HWND window, const std::string& text)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, WM_SETTEXT, 0, LPARAM(text.c_str()), SMTO_ABORTIFHUNG, 5000, &result);
+}
+
+// Picks page `page` of the Options sheet by clicking its tab.
+void ShowPage(HWND sheet, int page)
+{
+    HWND tab = testkit::FindControl(sheet, kTabControl);
+    ASSERT_NE(tab, nullptr);
+    RECT r {};
+    GetClientRect(tab, &r);
+    // The tabs' widths follow their captions; each lies within a third of 300 pixels.
+    static const int centres[] = {40, 120, 195};
+    testkit::Click(tab, POINT {centres[page], 10});
+    Sleep(300);
+}
+
+} // namespace
+
+TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
+{
+    testkit::Process reg(testkit::BinFolder() + "\\burnwell.exe /RegServer");
+    ASSERT_TRUE(reg.Started());
+    ASSERT_EQ(reg.WaitForExit(), std::optional<DWORD>(0));
+    testkit::TempDir dir;
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string ini = std::string(windows) + "\\burnwell.ini";
+    {
+        std::ofstream out(ini, std::ios::binary | std::ios::trunc);
+        out << "[Burnwell]\r\nQuiet=1\r\nOutput=" << dir.File("discs") << "\r\n";
+    }
+    const std::string disc = MakeCatalogDisc(dir);
+    CreateDirectoryA(dir.File("LOOSE").c_str(), nullptr);
+    CreateDirectoryA(dir.File("LOOSE\\MORE").c_str(), nullptr);
+    MakePcd(dir.File("LOOSE\\SHORE.PCD"), "768x512", 7);
+    MakePcd(dir.File("LOOSE\\CLIFF.PCD"), "768x512", 8);
+    dir.Write("LOOSE\\NOTES.TXT", "not a picture");
+    // Nothing to show at first: the pane shows its note.
+    SetProfile("Paths", "ImagePath", dir.File("NOWHERE"));
+    SetProfile("Paths", "CheckName", "");
+
+    testkit::Process program("photolay.exe");
+    ASSERT_TRUE(program.Started());
+    const DWORD id = program.Id();
+    HWND frame = testkit::FindTopWindow(id, "Pictorum");
+    ASSERT_NE(frame, nullptr);
+    HWND source = testkit::FindControl(frame, kSourcePane);
+    HWND layout = testkit::FindControl(frame, kLayoutPane);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(layout, nullptr);
+    HWND note = nullptr;
+    EXPECT_TRUE(testkit::WaitFor([&] {
+        note = GetWindow(source, GW_CHILD);
+        return note && IsWindowVisible(note);
+    })) << "no note on the empty source pane";
+    Shot("empty-source-note");
+
+    // ----- Choose Items: a folder's PCD files and sub-folders, the folder picker, and View.
+    testkit::PostCommand(frame, kShowPcdFiles);
+    HWND choose = testkit::FindTopWindow(id, "Choose Items");
+    ASSERT_NE(choose, nullptr);
+    HWND list = testkit::FindControl(choose, kChooseList);
+    HWND folderEdit = testkit::FindControl(choose, kChooseFolder);
+    ASSERT_TRUE(testkit::SetControlText(choose, kChooseFolder, dir.File("LOOSE")));
+    // Enter in the folder edit lists that folder and keeps the dialog open.
+    testkit::Click(folderEdit, POINT {5, 5});
+    PostMessageA(folderEdit, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageA(folderEdit, WM_KEYUP, VK_RETURN, 0);
+    // The parent entry, MORE, and the two pictures; the text file is left out.
+    EXPECT_TRUE(testkit::WaitFor([&] { return SendMessageA(list, LB_GETCOUNT, 0, 0) == 4; }))
+        << SendMessageA(list, LB_GETCOUNT, 0, 0);
+    Shot("choose-items");
+    testkit::ClickButton(choose, kChooseBrowse);
+    HWND browse = testkit::FindTopWindow(id, "Browse");
+    EXPECT_NE(browse, nullptr);
+    if (browse) {
+        Shot("folder-picker");
+        testkit::ClickButton(browse, IDCANCEL);
+        EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(browse); }));
+    }
+    // Sorted: the parent entry, the folder, then CLIFF and SHORE. Both pictures go to the pane.
+    SendMessageA(list, LB_SETSEL, TRUE, 2);
+    SendMessageA(list, LB_SETSEL, TRUE, 3);
+    testkit::ClickButton(choose, IDOK);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(choose); }));
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(note); })) << "the note stays over the pictures";
+    SendMessageA(source, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+    SendMessageA(source, WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
+    testkit::PostCommand(frame, kSourceProperties);
+    HWND props = testkit::FindTopWindow(id, "Source Image Properties");
+    ASSERT_NE(props, nullptr);
+    // Loose files are named by their path below the drive's root.
+    const std::string looseName = testkit::ControlText(props, 1107);
+    EXPECT_NE(looseName.find("LOOSE\\CLIFF.PCD"), std::string::npos) << looseName;
+    testkit::Click(props, POINT {3, 3});
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(props); })) << "a click closes the properties";
+
+    // ----- the catalog disc, by way of Choose Items' folder: the folder itself is the source.
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(program.WaitForExit(testkit::Millis(20000)).has_value());
+    SetProfile("Paths", "ImagePath", disc);
+    testkit::Process second("photolay.exe");
+    ASSERT_TRUE(second.Started());
+    const DWORD id2 = second.Id();
+    frame = testkit::FindTopWindow(id2, "Pictorum");
+    ASSERT_NE(frame, nullptr);
+    source = testkit::FindControl(frame, kSourcePane);
+    layout = testkit::FindControl(frame, kLayoutPane);
+    Sleep(1500);
+
+    // Find down from image 1: image 2, then 3, then 4; then no more.
+    testkit::PostCommand(frame, kFind);
+    HWND find = testkit::FindTopWindow(id2, "Find", "#32770");
+    ASSERT_NE(find, nullptr);
+    ASSERT_TRUE(testkit::SetControlText(find, kFindText, "HARBOUR"));
+    Shot("find");
+    testkit::ClickButton(find, IDOK);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(find); }));
+    HWND slide = OpenSlideShow(frame, id2, kViewSelected);
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(testkit::WindowText(slide), "IMG0002.PCD");
+    testkit::ClickButton(slide, IDOK);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(slide); }));
+    testkit::PostCommand(frame, kFindNext);
+    testkit::PostCommand(frame, kFindNext);
+    slide = OpenSlideShow(frame, id2, kViewSelected);
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(testkit::WindowText(slide), "IMG0004.PCD");
+    testkit::ClickButton(slide, IDOK);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(slide); }));
+    testkit::PostCommand(frame, kFindNext);
+    auto box = testkit::WaitForMessageBox(id2);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_NE(box->text.find("Text not found"), std::string::npos) << box->text;
+    testkit::AnswerMessageBox(*box, IDOK);
+
+    // Properties of image 4.
+    testkit::PostCommand(frame, kSourceProperties);
+    HWND props2 = testkit::FindTopWindow(id2, "Source Image Properties");
+    ASSERT_NE(props2, nullptr);
+    EXPECT_EQ(testkit::ControlText(props2, 1107), "IMG0004.PCD");
+    EXPECT_EQ(testkit::ControlText(props2, 1046), "Boats in the harbour");
+    EXPECT_EQ(
+        testkit::ControlText(props2, 1108), std::to_string(testkit::ReadFile(disc + "\\VELTRIX\\IMG0004.PCD").size()));
+    Shot("source-image-properties");
+    testkit::ClickButton(props2, IDOK);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(props2); }));
+
+    // ----- Options: a one-second automatic show, Photo CD thumbnails, the catalog view.
+    testkit::PostCommand(frame, kOptions);
+    HWND sheet = testkit::FindTopWindow(id2, "Options");
+    ASSERT_NE(sheet, nullptr);
+    HWND page = nullptr;
+    EXPECT_TRUE(testkit::WaitFor([&] { return (page = testkit::FindControl(sheet, kThumbSize)) != nullptr; }));
+    testkit::ClickButton(sheet, kThumbMarny);
+    EXPECT_TRUE(testkit::WaitFor([&] { return testkit::ControlText(sheet, kThumbSize) == "124"; }))
+        << testkit::ControlText(sheet, kThumbSize);
+    testkit::ClickButton(sheet, kThumbKodak);
+    EXPECT_TRUE(testkit::WaitFor([&] { return testkit::ControlText(sheet, kThumbSize) == "96"; }))
+        << testkit::ControlText(sheet, kThumbSize);
+    Shot("options-source-images");
+    ShowPage(sheet, 1);
+    EXPECT_TRUE(testkit::WaitFor([&] { return testkit::FindControl(sheet, kSlideDelay) != nullptr; }));
+    ASSERT_TRUE(testkit::SetControlText(sheet, kSlideDelay, "1"));
+    Shot("options-detail-view");
+    ShowPage(sheet, 2);
+    EXPECT_TRUE(testkit::WaitFor([&] { return testkit::FindControl(sheet, kShowBrief) != nullptr; }));
+    testkit::ClickButton(sheet, kLayoutCatalog);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindowEnabled(testkit::FindControl(sheet, kShowBrief)); }))
+        << "the text lines stay enabled in the catalog view";
+    Shot("options-pcd-layout");
+    testkit::ClickButton(sheet, kLayoutList);
+    EXPECT_TRUE(testkit::WaitFor([&] { return IsWindowEnabled(testkit::FindControl(sheet, kShowBrief)) != FALSE; }));
+    testkit::ClickButton(sheet, IDOK);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(sheet); }));
+    // Opened again, the sheet shows what the pane now uses: Photo CD cells.
+    testkit::PostCommand(frame, kOptions);
+    sheet = testkit::FindTopWindow(id2, "Options");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(testkit::WaitFor([&] { return testkit::ControlText(sheet, kThumbSize) == "96"; }))
+        << testkit::ControlText(sheet, kThumbSize);
+    EXPECT_EQ(SendMessageA(testkit::FindControl(sheet, kThumbKodak), BM_GETCHECK, 0, 0), BST_CHECKED);
+    testkit::ClickButton(sheet, IDCANCEL);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(sheet); }));
+
+    // ----- the automatic slide show of all four: the unreadable third is passed over and the show
+    // still ends by itself.
+    slide = OpenSlideShow(frame, id2, kViewAll);
+    ASSERT_NE(slide, nullptr);
+    std::set<std::string> titles;
+    bool shot = false;
+    const bool ended = testkit::WaitFor(
+        [&] {
+            if (!IsWindow(slide))
+                return true;
+            const std::string title = testkit::WindowText(slide);
+            if (!title.empty()) // a window already gone answers with no text
+                titles.insert(title);
+            if (!shot && titles.size() == 2) {
+                Shot("slide-show");
+                shot = true;
+            }
+            return false;
+        },
+        testkit::Millis(30000));
+    EXPECT_TRUE(ended) << "the automatic show never ended";
+    EXPECT_EQ(titles, (std::set<std::string> {"IMG0001.PCD", "IMG0002.PCD", "IMG0004.PCD"}));
+
+    // ----- renaming in the layout pane's list view.
+    testkit::PostCommand(frame, kAddAll);
+    HWND edit = nullptr;
+    EXPECT_TRUE(testkit::WaitFor([&] { return (edit = FirstEdit(layout)) != nullptr; }));
+    ASSERT_NE(edit, nullptr);
+    testkit::Click(edit, POINT {5, 5});
+    SendText(edit, "PIER");
+    PostMessageA(edit, WM_CHAR, ':', 0); // never typed
+    PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(testkit::WaitFor([&] { return testkit::WindowText(edit) == "PIER.PCD"; })) << testkit::WindowText(edit);
+    Shot("layout-rename");
+    testkit::PostCommand(frame, kImageProperties);
+    HWND image = testkit::FindTopWindow(id2, "Image Properties");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(testkit::ControlText(image, kNewName), "PIER.PCD");
+    testkit::ClickButton(image, IDCANCEL);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(image); }));
+
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    if (auto ask = testkit::WaitForMessageBox(id2, testkit::Millis(5000)))
+        testkit::AnswerMessageBox(*ask, IDNO);
+    EXPECT_TRUE(second.WaitForExit(testkit::Millis(20000)).has_value());
+    DeleteFileA(ini.c_str());
+}
