@@ -1,5 +1,7 @@
 #include "ui/CChooseItemsDlg.h"
 
+#include "ui/PaletteSafeColour.h"
+
 #include "sources/DiscUtilities.h"
 #include "ui/CCDView.h"
 #include "ui/CDiscInfoBar.h"
@@ -183,6 +185,7 @@ void CFileListBox::DrawItem(LPDRAWITEMSTRUCT dis)
 // ----- dialog
 
 BEGIN_MESSAGE_MAP(CChooseItemsDlg, CDialog)
+ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
 ON_LBN_DBLCLK(IDC_CHOOSE_LIST, OnListDoubleClick)
 ON_BN_CLICKED(IDC_CHOOSE_BROWSE, OnBrowse)
 ON_WM_DESTROY()
@@ -388,4 +391,9 @@ LRESULT CChooseItemsDlg::OnSysColorChange(WPARAM, LPARAM)
         m_list.Invalidate();
     }
     return 0;
+}
+
+LRESULT CChooseItemsDlg::OnStaticColour(WPARAM wParam, LPARAM lParam)
+{
+    return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
 }

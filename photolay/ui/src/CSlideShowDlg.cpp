@@ -1,5 +1,7 @@
 #include "ui/CSlideShowDlg.h"
 
+#include "ui/PaletteSafeColour.h"
+
 #include "pictures/CDib.h"
 #include "sources/DiscUtilities.h"
 #include "ui/CLayoutApp.h"
@@ -24,6 +26,7 @@ int Extra95()
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSlideShowDlg, CDialog)
+ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
 ON_WM_PAINT()
 ON_WM_TIMER()
 ON_WM_LBUTTONDOWN()
@@ -198,4 +201,9 @@ void CSlideShowDlg::OnDestroy()
     m_pCurrent = nullptr;
     delete m_pPending;
     m_pPending = nullptr;
+}
+
+LRESULT CSlideShowDlg::OnStaticColour(WPARAM wParam, LPARAM lParam)
+{
+    return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
 }

@@ -1,5 +1,7 @@
 #include "ui/CSourcePropsDlg.h"
 
+#include "ui/PaletteSafeColour.h"
+
 #include "ui/CLayoutApp.h"
 
 #include <classlib/DataExchange.h>
@@ -7,6 +9,7 @@
 #include "resource.h"
 
 BEGIN_MESSAGE_MAP(CSourcePropsDlg, CDialog)
+ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
@@ -41,4 +44,9 @@ void CSourcePropsDlg::OnLButtonDown(UINT, CPoint)
 void CSourcePropsDlg::OnRButtonDown(UINT, CPoint)
 {
     EndDialog(IDOK);
+}
+
+LRESULT CSourcePropsDlg::OnStaticColour(WPARAM wParam, LPARAM lParam)
+{
+    return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
 }

@@ -63,6 +63,8 @@ public:
     // Lists the folder typed in the edit; a folder that cannot be entered beeps and keeps the list.
     void FillList();
 
+    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
+
 protected:
     CCDView* m_pSourcePane;
     DECLARE_MESSAGE_MAP()

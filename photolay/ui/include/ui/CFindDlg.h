@@ -13,6 +13,10 @@ public:
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
+
+protected:
+    DECLARE_MESSAGE_MAP()
 };
 
 // The source image found by a search: the first item after `start` (not `start` itself) towards

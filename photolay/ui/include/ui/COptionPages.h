@@ -49,6 +49,8 @@ public:
     void OnSizeFocus();
     void OnSizeChanged();
 
+    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
+
 protected:
     // The radio button checked now, -1 for none.
     int CheckedMode() const;
@@ -73,6 +75,8 @@ public:
     BOOL OnInitDialog() override;
     void OnAutomaticClicked();
 
+    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
+
 protected:
     void EnableDelay(BOOL bEnable);
     DECLARE_MESSAGE_MAP()
@@ -90,6 +94,8 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnViewModeClicked();
+
+    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -43,6 +43,8 @@ public:
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnDestroy();
 
+    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
+
 protected:
     // The pending picture, its name and its text line become the ones shown, all at once.
     void ShowNext();

@@ -17,6 +17,8 @@ public:
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
 
+    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
+
 protected:
     DECLARE_MESSAGE_MAP()
 };
