@@ -14,6 +14,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <string>
@@ -86,20 +87,23 @@ std::vector<HWND> Edits(HWND pane)
     return edits;
 }
 
-// The layout pane's name edit of its first item: the one nearest the top.
+// The layout pane's name edits from the top down.
+std::vector<HWND> EditsByRow(HWND pane)
+{
+    std::vector<HWND> edits = Edits(pane);
+    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) {
+        RECT ra {}, rb {};
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.top < rb.top;
+    });
+    return edits;
+}
+
 HWND FirstEdit(HWND pane)
 {
-    HWND best = nullptr;
-    LONG top = LONG_MAX;
-    for (HWND edit : Edits(pane)) {
-        RECT r {};
-        GetWindowRect(edit, &r);
-        if (r.top < top) {
-            top = r.top;
-            best = edit;
-        }
-    }
-    return best;
+    const std::vector<HWND> edits = EditsByRow(pane);
+    return edits.empty() ? nullptr : edits.front();
 }
 
 void SendText(HWND window, const std::string& text)
@@ -201,6 +205,15 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
     EXPECT_NE(looseName.find("LOOSE\\CLIFF.PCD"), std::string::npos) << looseName;
     testkit::Click(props, POINT {3, 3});
     EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(props); })) << "a click closes the properties";
+
+    // A refresh of a folder whose pictures are gone leaves the pane empty, with its note again.
+    DeleteFileA(dir.File("LOOSE\\CLIFF.PCD").c_str());
+    DeleteFileA(dir.File("LOOSE\\SHORE.PCD").c_str());
+    testkit::PostCommand(frame, 32777);
+    EXPECT_TRUE(testkit::WaitFor([&] {
+        HWND again = GetWindow(source, GW_CHILD);
+        return again && IsWindowVisible(again);
+    })) << "no note once the source is gone";
 
     // ----- the catalog disc, by way of Choose Items' folder: the folder itself is the source.
     PostMessageA(frame, WM_CLOSE, 0, 0);
@@ -313,6 +326,42 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
     EXPECT_TRUE(ended) << "the automatic show never ended";
     EXPECT_EQ(titles, (std::set<std::string> {"IMG0001.PCD", "IMG0002.PCD", "IMG0004.PCD"}));
 
+    // ----- manual mode: Next shows the picture read meanwhile, a repaint never does, and the
+    // unreadable picture is passed over here too.
+    testkit::PostCommand(frame, kOptions);
+    sheet = testkit::FindTopWindow(id2, "Options");
+    ASSERT_NE(sheet, nullptr);
+    ShowPage(sheet, 1);
+    EXPECT_TRUE(testkit::WaitFor([&] { return testkit::FindControl(sheet, kSlideAutomatic) != nullptr; }));
+    testkit::ClickButton(sheet, kSlideAutomatic);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindowEnabled(testkit::FindControl(sheet, kSlideDelay)); }))
+        << "the delay stays enabled in manual mode";
+    testkit::ClickButton(sheet, IDOK);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(sheet); }));
+    slide = OpenSlideShow(frame, id2, kViewAll);
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(testkit::WindowText(slide), "IMG0001.PCD");
+    EXPECT_EQ(testkit::ControlText(slide, IDOK), "Next");
+    Sleep(1500); // the next picture is read meanwhile
+    RedrawWindow(slide, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(600);
+    EXPECT_EQ(testkit::WindowText(slide), "IMG0001.PCD") << "a repaint took the next picture";
+    for (const char* next : {"IMG0002.PCD", "IMG0004.PCD"}) {
+        testkit::ClickButton(slide, IDOK);
+        EXPECT_TRUE(testkit::WaitFor([&] { return testkit::WindowText(slide) == next; }, testkit::Millis(10000)))
+            << testkit::WindowText(slide);
+    }
+    testkit::ClickButton(slide, IDOK);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(slide); })) << "Next after the last picture closes";
+    // One picture: the button stays Cancel.
+    SendMessageA(source, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+    SendMessageA(source, WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
+    slide = OpenSlideShow(frame, id2, kViewSelected);
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(testkit::ControlText(slide, IDOK), "Cancel");
+    testkit::ClickButton(slide, IDOK);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(slide); }));
+
     // ----- renaming in the layout pane's list view.
     testkit::PostCommand(frame, kAddAll);
     HWND edit = nullptr;
@@ -330,6 +379,30 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
     EXPECT_EQ(testkit::ControlText(image, kNewName), "PIER.PCD");
     testkit::ClickButton(image, IDCANCEL);
     EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(image); }));
+
+    // A name still being typed when a sort comes is taken first; the edits made afresh show it.
+    std::vector<HWND> rows = EditsByRow(layout);
+    ASSERT_GE(rows.size(), 2u);
+    testkit::Click(rows[1], POINT {5, 5});
+    SendText(rows[1], "QUAY");
+    testkit::PostCommand(frame, 32786);
+    EXPECT_TRUE(testkit::WaitFor([&] {
+        rows = EditsByRow(layout);
+        return rows.size() >= 2 && testkit::WindowText(rows[1]) == "QUAY.PCD";
+    })) << (rows.size() >= 2 ? testkit::WindowText(rows[1]) : std::string("no edits"));
+    // A name another image has is refused and the focus stays in the edit.
+    testkit::Click(rows[1], POINT {5, 5});
+    SendText(rows[1], "PIER");
+    PostMessageA(rows[1], WM_KEYDOWN, VK_RETURN, 0);
+    auto taken = testkit::WaitForMessageBox(id2);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_NE(taken->text.find("already a file named"), std::string::npos) << taken->text;
+    testkit::AnswerMessageBox(*taken, IDOK);
+    // Esc gives back the last name taken.
+    PostMessageA(rows[1], WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(testkit::WaitFor([&] { return testkit::WindowText(rows[1]) == "QUAY.PCD"; }))
+        << testkit::WindowText(rows[1]);
+    Shot("layout-rename-refused");
 
     PostMessageA(frame, WM_CLOSE, 0, 0);
     if (auto ask = testkit::WaitForMessageBox(id2, testkit::Millis(5000)))
