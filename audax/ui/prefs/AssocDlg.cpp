@@ -1,7 +1,7 @@
 #include "AssocDlg.h"
 
-#include "PrefsIds.h"
 #include "WavePreview.h"
+#include "res/AudaxIds.h"
 
 #include <classlib/DataExchange.h>
 

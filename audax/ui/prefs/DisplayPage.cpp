@@ -1,5 +1,5 @@
 #include "PreferencePages.h"
-#include "PrefsIds.h"
+#include "res/AudaxIds.h"
 
 #include <classlib/DataExchange.h>
 

@@ -1,6 +1,6 @@
 #include "PreferencePages.h"
-#include "PrefsIds.h"
 #include "WavePreview.h"
+#include "res/AudaxIds.h"
 
 #include <classlib/DataExchange.h>
 

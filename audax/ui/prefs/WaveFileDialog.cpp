@@ -1,6 +1,6 @@
 #include "WaveFileDialog.h"
 
-#include "PrefsIds.h"
+#include "res/AudaxIds.h"
 
 #include <ctime>
 

@@ -1,6 +1,6 @@
 #include "WavePreview.h"
 
-#include "PrefsIds.h"
+#include "res/AudaxIds.h"
 #include "sound/WaveFile.h"
 
 #include <classlib/ResourceChain.h>

@@ -80,12 +80,85 @@
 #define ID_INDICATOR_RATE 59147
 #define ID_INDICATOR_SIZE 59155
 #define ID_INDICATOR_MONO 59156
+#define ID_PANE_ZOOM_RATIO 59148
+#define ID_PANE_ZOOM_LABEL 59149
+#define ID_PANE_ZOOM_SLIDER 59150
+#define ID_PANE_START 59151
+#define ID_PANE_CURSOR 59152
+#define ID_PANE_SIZE 59153
+#define ID_PANE_FILL 59154
 #define ID_ZOOM_SLIDER 59396
 #define ID_ZOOM_LEVEL 59398
 #define IDW_STATUS_BAR 59393
 #define IDW_TRANSPORT_BAR 61224
 #define IDW_LEVEL_METER 61225
 #define IDW_STANDARD_BAR 61226
+
+// The templates of the file dialogs' panel, the preference pages and the default-application prompt.
+#define IDD_PREF_MEMORY 138
+#define IDD_PREF_DEFAULTS 141
+#define IDD_PREF_TOOLBARS 142
+#define IDD_PREF_DISPLAY 143
+#define IDD_PREF_DIRECTORIES 144
+#define IDD_ASSOCIATE 192
+#define IDD_OPEN_FILE "OpenFile"
+#define IDD_OPEN_FILE_NT "OpenFileNT"
+
+// The file dialogs' panel. 1119 is the place holder of the Explorer dialog's own controls.
+#define IDC_FD_PLACEHOLDER 1119
+#define IDC_FD_PREVIEW 1041
+#define IDC_FD_RATE 1139
+#define IDC_FD_SIZE 1140
+#define IDC_FD_CHANNELS 1141
+#define IDC_FD_DATA 1142
+#define IDC_FD_DURATION 1143
+#define IDC_FD_DATE 1144
+// The old-style dialog's own controls, under their system ids.
+#define IDC_FD_FOLDER 1088
+#define IDC_FD_FILE_LIST 1120
+
+// Resource Usage.
+#define IDC_MEM_BLOCK_SIZE 1160
+#define IDC_MEM_BLOCK_COUNT 1161
+#define IDC_MEM_WORK_COPY 1162
+#define IDC_MEM_UNDO 1163
+#define IDC_MEM_MAX_ZOOM 1165
+#define IDC_MEM_PREVIEW_LENGTH 1166
+#define IDC_MEM_BACKGROUND 1167
+#define IDC_MEM_SPIN_BLOCK_SIZE 1128
+#define IDC_MEM_SPIN_BLOCK_COUNT 1129
+#define IDC_MEM_SPIN_MAX_ZOOM 1130
+#define IDC_MEM_SPIN_PREVIEW_LENGTH 1131
+
+// Directories.
+#define IDC_DIR_TREE 1128
+#define IDC_DIR_COLLAPSE_ALL 1040
+
+// Display.
+#define IDC_DISP_MAIN_TOOLBAR 1177
+#define IDC_DISP_TRANSPORT_TOOLBAR 1178
+#define IDC_DISP_LEVEL_METER 1195
+
+// Defaults.
+#define IDC_GEN_CURRENT_FORMAT 1168
+#define IDC_GEN_NEW_FORMAT 1169
+#define IDC_GEN_RATE 1170
+#define IDC_GEN_SPIN_RATE 1171
+#define IDC_GEN_RATE_LIST 1172
+#define IDC_GEN_8BIT 1173
+#define IDC_GEN_16BIT 1174
+#define IDC_GEN_MONO 1175
+#define IDC_GEN_STEREO 1176
+
+// The default-application prompt.
+#define IDC_ASSOC_DONT_SHOW 1205
+#define IDC_ASSOC_YES 1206
+#define IDC_ASSOC_NO 1207
+
+// Texts of the folder tree and the file dialogs' Preview button.
+#define IDS_MY_COMPUTER 5007
+#define IDS_PREVIEW_BUTTON 61229
+#define IDS_STOP_BUTTON 61230
 
 // The effect sheet's own controls.
 #define IDC_FX_PREVIEW 1056

@@ -1,7 +1,7 @@
 // The default-application prompt: when it shows itself, and what its answers store.
 #include "AssocDlg.h"
 #include "DialogDriver.h"
-#include "PrefsIds.h"
+#include "res/AudaxIds.h"
 
 #include <gtest/gtest.h>
 #include <testkit/ScratchKey.h>

@@ -2,7 +2,7 @@
 // rate list and the folder tree, and what OK and Cancel leave in the settings record.
 #include "PreferencePages.h"
 #include "DialogDriver.h"
-#include "PrefsIds.h"
+#include "res/AudaxIds.h"
 
 #include <gtest/gtest.h>
 #include <testkit/ScratchKey.h>
@@ -172,6 +172,33 @@ TEST(PreferencePages, DefaultsTakeOnlyWhatTheRecordingDeviceTakes)
     EXPECT_EQ(sheet.settings.m_nSamplingRate, 44100u);
     EXPECT_EQ(sheet.settings.m_nNumberOfChannels, 1u);
     EXPECT_EQ(sheet.settings.m_nBytesPerSample, 1u);
+}
+
+TEST(PreferencePages, ARefusedRadioClickKeepsTheButtonThatWasMarked)
+{
+    // A rate of 0 Hz, which no device records: every format the page asks about is refused.
+    Sheet sheet;
+    sheet.settings.m_nSamplingRate = 0;
+    sheet.settings.m_nNumberOfChannels = 2;
+    sheet.settings.m_nBytesPerSample = 2;
+    sheet.Run([&](HWND box) {
+        const HWND page = ShowTab(box, 3, IDC_GEN_RATE);
+        ASSERT_NE(page, nullptr);
+        auto checked = [&](int id) { return SendMessageA(GetDlgItem(page, id), BM_GETCHECK, 0, 0) == BST_CHECKED; };
+        const std::string before = testkit::ControlText(page, IDC_GEN_NEW_FORMAT);
+        // The other button, then the marked one: each time the marked button stays marked.
+        for (int click : {IDC_GEN_8BIT, IDC_GEN_16BIT, IDC_GEN_MONO, IDC_GEN_STEREO}) {
+            testkit::ClickButton(page, click);
+            testkit::WaitFor([&] { return false; }, testkit::Millis(200));
+            EXPECT_TRUE(checked(IDC_GEN_16BIT) && !checked(IDC_GEN_8BIT)) << "after clicking " << click;
+            EXPECT_TRUE(checked(IDC_GEN_STEREO) && !checked(IDC_GEN_MONO)) << "after clicking " << click;
+        }
+        EXPECT_EQ(testkit::ControlText(page, IDC_GEN_NEW_FORMAT), before);
+        testkit::ClickButton(box, IDOK);
+    });
+    EXPECT_EQ(sheet.result, IDOK);
+    EXPECT_EQ(sheet.settings.m_nNumberOfChannels, 2u);
+    EXPECT_EQ(sheet.settings.m_nBytesPerSample, 2u);
 }
 
 TEST(PreferencePages, RateAboveWhatTheSettingsHoldIsRefused)

@@ -2,8 +2,8 @@
 // Preview through the real wave device, Stop, Cancel during a preview, and the default extension.
 #include "WaveFileDialog.h"
 #include "DialogDriver.h"
-#include "PrefsIds.h"
 #include "WaveFixtures.h"
+#include "res/AudaxIds.h"
 
 #include <gtest/gtest.h>
 #include <testkit/ScratchKey.h>

@@ -1,7 +1,7 @@
 // The preview on its own: what it refuses to play, and a device that will not open.
 #include "WavePreview.h"
-#include "PrefsIds.h"
 #include "WaveFixtures.h"
+#include "res/AudaxIds.h"
 
 #include <gtest/gtest.h>
 #include <testkit/ScratchKey.h>
