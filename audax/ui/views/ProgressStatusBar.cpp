@@ -4,7 +4,6 @@
 #include "sound/BlockMath.h"
 #include "views/WaveView.h"
 
-#include <classlib/CDC.h>
 #include <classlib/CFrameWnd.h>
 
 void CProgressStatusBar::EnterProgressMode()
@@ -18,19 +17,6 @@ void CProgressStatusBar::LeaveProgressMode()
 {
     SetPaneText(0, " ", TRUE);
     m_bProgress = FALSE;
-}
-
-void CProgressStatusBar::SizePaneToText(int index, LPCSTR text)
-{
-    CClientDC dc(this);
-    HGDIOBJ old = ::SelectObject(dc.m_hDC, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
-    SIZE size {};
-    ::GetTextExtentPoint32A(dc.m_hDC, text, int(strlen(text)), &size);
-    ::SelectObject(dc.m_hDC, old);
-    UINT id, style;
-    int width;
-    GetPaneInfo(index, id, style, width);
-    SetPaneInfo(index, id, style, size.cx);
 }
 
 LRESULT CProgressStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

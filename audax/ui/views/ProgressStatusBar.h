@@ -9,9 +9,6 @@ class CProgressStatusBar : public CStatusBar {
 public:
     void EnterProgressMode();
     void LeaveProgressMode();
-    // Sizes a pane by a text of its own, in the bar's font: the panes whose width a string of the
-    // program's does not give.
-    void SizePaneToText(int index, LPCSTR text);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     BOOL m_bProgress = FALSE;

@@ -7,13 +7,9 @@
 #include <classlib/CWinApp.h>
 
 namespace {
-// The panes of a document window's status bar.
-constexpr UINT kPaneStart = 59151, kPaneCursor = 59152, kPaneSize = 59153, kPaneFill = 59154, kPaneZoomLabel = 59149,
-               kPaneSlider = 59150, kPaneRatio = 59148;
-constexpr UINT kPanes[] = {kPaneStart, kPaneSize, kPaneCursor, kPaneFill, kPaneZoomLabel, kPaneSlider, kPaneRatio};
-// What sizes each pane, in the order above.
-const char* const kPaneSizing[] = {"Start 000.00s", "Size 000.00s", "Cursor 000.00s",
-    "--- Variable length invisible pane ---", "Zoom Level", "", "1:XXXXX"};
+// The panes of a document window's status bar; the string of each id sizes its pane.
+constexpr UINT kPanes[] = {ID_PANE_START, ID_PANE_SIZE, ID_PANE_CURSOR, ID_PANE_FILL, ID_PANE_ZOOM_LABEL,
+    ID_PANE_ZOOM_SLIDER, ID_PANE_ZOOM_RATIO};
 constexpr int kSliderWidth = 143;
 
 CString LoadText(UINT id, const char* fallback)
@@ -31,11 +27,11 @@ BEGIN_MESSAGE_MAP(CWAVEMDIChildWnd, CMDIChildWnd)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_CLOSE()
-ON_UPDATE_COMMAND_UI(kPaneStart, OnUpdateStart)
-ON_UPDATE_COMMAND_UI(kPaneSize, OnUpdateSize)
-ON_UPDATE_COMMAND_UI(kPaneCursor, OnUpdateCursor)
-ON_UPDATE_COMMAND_UI(kPaneZoomLabel, OnUpdateZoomLabel)
-ON_UPDATE_COMMAND_UI(kPaneRatio, OnUpdateZoomRatio)
+ON_UPDATE_COMMAND_UI(ID_PANE_START, OnUpdateStart)
+ON_UPDATE_COMMAND_UI(ID_PANE_SIZE, OnUpdateSize)
+ON_UPDATE_COMMAND_UI(ID_PANE_CURSOR, OnUpdateCursor)
+ON_UPDATE_COMMAND_UI(ID_PANE_ZOOM_LABEL, OnUpdateZoomLabel)
+ON_UPDATE_COMMAND_UI(ID_PANE_ZOOM_RATIO, OnUpdateZoomRatio)
 END_MESSAGE_MAP()
 
 BOOL CWAVEMDIChildWnd::PreCreateWindow(CREATESTRUCTA& cs)
@@ -63,9 +59,6 @@ int CWAVEMDIChildWnd::OnCreate(LPCREATESTRUCT lpcs)
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, IDW_STATUS_BAR)
         || !m_wndStatusBar.SetIndicators(kPanes, int(std::size(kPanes))))
         return -1;
-    // The program's strings do not size these panes: their sizing texts do.
-    for (int i = 0; i < int(std::size(kPanes)); ++i)
-        m_wndStatusBar.SizePaneToText(i, kPaneSizing[i]);
     UINT id, style;
     int width;
     m_wndStatusBar.GetPaneInfo(4, id, style, width);
