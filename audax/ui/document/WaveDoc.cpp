@@ -1,7 +1,7 @@
 #include "document/WaveDoc.h"
 
+#include "devices/Transport.h"
 #include "document/ChangeBracket.h"
-
 #include "res/AudaxIds.h"
 #include "sound/FileIdentity.h"
 #include "sound/TempNames.h"
@@ -206,8 +206,7 @@ BOOL CWAVEDoc::SaveAsPath(const CString& path)
 {
     IWaveDocView* view = GetFirstWaveView();
     // The copy replaces the file object that playback and the worker read.
-    if (view)
-        view->StopTransport();
+    ReleaseTransport();
     CChangeBracket bracket(view);
     if (!m_pSequence->SaveAs(path, Progress())) {
         ReportFailure(m_pSequence->GetLastFailure(), TRUE);
@@ -309,12 +308,21 @@ BOOL CWAVEDoc::CanCloseFrame(CFrameWnd* pFrame)
     return CDocument::CanCloseFrame(pFrame);
 }
 
+void CWAVEDoc::ReleaseTransport()
+{
+    // Whichever view plays this sound (the clipboard's range may play from another document's view)
+    // stops before the sound's file object changes or goes.
+    if (IWaveDocView* view = GetFirstWaveView())
+        view->StopTransport();
+    if (GetDocHost() && m_pSequence)
+        GetDocHost()->GetTransport().Release(*m_pSequence);
+}
+
 void CWAVEDoc::OnCloseDocument()
 {
-    if (IWaveDocView* view = GetFirstWaveView()) {
-        view->StopTransport();
+    ReleaseTransport();
+    if (IWaveDocView* view = GetFirstWaveView())
         view->StopWorker();
-    }
     if (m_pSequence) {
         m_pSequence->CloseAuxFile(kWorkCopy);
         m_pSequence->Close();

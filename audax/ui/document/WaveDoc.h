@@ -75,6 +75,8 @@ private:
     BOOL SaveAsPath(const CString& path);
     void OpenWorkCopy(const CString& path);
     void DeleteSequence();
+    // Stops any playback or recording that reads or writes this sound, and waits for the device.
+    void ReleaseTransport();
     void RunEffectOf(EffectProcessor& processor);
     void RunConversion(const FormatSettings& target);
     DECLARE_MESSAGE_MAP()

@@ -6,6 +6,7 @@
 // change of the document), never on a mere repaint. Each column shows the first frame it covers.
 // After every change of the sound's length the cursor, the selection and the scroll position are
 // kept within the sound. User-interface thread only.
+#include "devices/Paste.h"
 #include "document/WaveDoc.h"
 
 #include <classlib/CScrollBar.h>
@@ -15,6 +16,11 @@
 #include <vector>
 
 class CWAVEMDIChildWnd;
+
+// Set once a view placed its range on the clipboard; cleared when that view goes. Cut is never
+// offered, so g_bCutDone stays clear.
+extern BOOL g_bCutDone;
+extern BOOL g_bCopyDone;
 
 class CWAVEView : public CView, public IWaveDocView {
     DECLARE_DYNCREATE(CWAVEView)
@@ -65,6 +71,21 @@ public:
     void OnEditCut() { }
     void OnUpdateEditCut(CCmdUI* pCmdUI);
     void OnUpdateAlways(CCmdUI* pCmdUI);
+    void OnDestroy();
+
+    // The clipboard: Copy puts a reference to this view and its selection there; Paste Over, Mix
+    // Paste and Play Clipboard read the frames from that view's sound when they run.
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnMixPaste();
+    void OnPlayClipboard();
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    void OnUpdatePlayClipboard(CCmdUI* pCmdUI);
+    void OnDestroyClipboard();
+    BOOL CopyToClipboard();
+    // With the clipboard open: plays the copied range; FALSE when nothing could start.
+    BOOL PlayClipboard();
 
     static constexpr int kScrollRange = 31744;
 
@@ -81,6 +102,7 @@ public:
     UINT m_nSelStart = 0;
     UINT m_nMouseFrame = 0;
     UINT m_nSelEnd = 0;
+    HGLOBAL m_hClipData = nullptr;
     BOOL m_bSelection = FALSE;
     UINT m_nPlayPos = 0;
     BOOL m_bTransportActive = FALSE;
@@ -95,5 +117,10 @@ private:
     void DrawSelection(CDC* pDC, const RECT& rect);
     void SampleToColumn(unsigned column, const CDataBlock& block, unsigned offset);
     void InvalidatePanes();
+    // The clipboard side of Paste Over and Mix Paste, and the paste itself.
+    void PasteFromClipboard(PasteMode mode);
+    void PasteFrom(CWAVEView& source, PasteRange range, PasteMode mode);
+    // Before the window goes: a clipboard record that names this view is taken back.
+    void ForgetClipboard();
     DECLARE_MESSAGE_MAP()
 };
