@@ -1,16 +1,9 @@
 // The editor program from outside: it opens a sound into a window with its bars and panes, draws the
 // waveform, selects with the mouse, and saves under a new name a file whose samples sox reads back
 // unchanged; its registration switches leave the registry as they should.
-#include <windows.h>
+#include "ProgramDriver.h"
 
 #include <commctrl.h>
-#include <shlwapi.h>
-
-#include <gtest/gtest.h>
-#include <testkit/HostPath.h>
-#include <testkit/Judge.h>
-#include <testkit/TempDir.h>
-#include <testkit/WindowDriver.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,124 +13,14 @@
 
 namespace {
 
-constexpr const char* kSettingsKey = "Software\\Veltrix\\Sonara";
-constexpr int kSaveAs = 57604;
-constexpr int kViewId = 59648;
-constexpr int kStatusBarId = 59393;
+using namespace editor_test;
 
-std::string EditorPath()
-{
-    return testkit::BinFolder() + "\\audax.exe";
-}
+class Editor : public EditorFixture { };
 
-RECT ChildRect(HWND parent, HWND child)
-{
-    RECT r = {};
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
-void DeleteTree(HKEY root, const char* path)
-{
-    SHDeleteKeyA(root, path);
-}
-
-bool KeyExists(HKEY root, const std::string& path)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
-void SetDword(const std::string& path, const char* name, DWORD value)
-{
-    HKEY key = nullptr;
-    RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    RegCloseKey(key);
-}
-
-// Small blocks keep the fixtures small and still span several blocks.
-void UseSmallBlocks()
-{
-    SetDword(std::string(kSettingsKey) + "\\Performance", "BlockSize", 32768);
-    HKEY key = nullptr;
-    RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kSettingsKey) + "\\Settings").c_str(), 0, nullptr, 0,
-        KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueExA(key, "Default Dialog", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
-    RegCloseKey(key);
-}
-
-int Judge(const std::string& command)
-{
-    const testkit::JudgeResult result = testkit::RunJudge(command);
-    EXPECT_EQ(result.exitCode, 0) << command << "\n" << result.output;
-    return result.exitCode;
-}
-
-// The samples of a WAVE file as sox decodes them, into a raw file beside it.
-std::string RawOf(const std::string& wave)
-{
-    const std::string raw = wave + ".raw";
-    Judge("sox " + testkit::Quote(testkit::HostPath(wave)) + " -t raw " + testkit::Quote(testkit::HostPath(raw)));
-    return raw;
-}
-
-// Types a name into the Save As dialog of the process and presses OK.
 bool AnswerSaveAs(DWORD processId, const std::string& path)
 {
-    const HWND box = testkit::FindTopWindow(processId, "Save As");
-    if (!box)
-        return false;
-    HWND name = testkit::FindControl(box, 1148);
-    if (!name)
-        name = testkit::FindControl(box, 1152);
-    if (!name)
-        return false;
-    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-    return testkit::WaitFor([&] { return !IsWindow(box); });
+    return AnswerFileDialog(processId, "Save As", path);
 }
-
-// The text of a status-bar pane of another process: the pointer a status bar writes through must lie
-// in that process.
-std::string PaneText(HWND bar, int index)
-{
-    DWORD processId = 0;
-    GetWindowThreadProcessId(bar, &processId);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
-    if (!process)
-        return "(no process)";
-    void* remote = VirtualAllocEx(process, nullptr, 256, MEM_COMMIT, PAGE_READWRITE);
-    char text[256] = {};
-    DWORD_PTR answer = 0;
-    if (remote
-        && SendMessageTimeoutA(
-            bar, SB_GETTEXTA, index, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000, &answer))
-        ReadProcessMemory(process, remote, text, sizeof text - 1, nullptr);
-    if (remote)
-        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
-    return text;
-}
-
-class Editor : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        DeleteTree(HKEY_CURRENT_USER, kSettingsKey);
-        DeleteTree(HKEY_CURRENT_USER, "Software\\Veltrix\\Veltrix Sonara");
-        UseSmallBlocks();
-    }
-    void TearDown() override
-    {
-        DeleteTree(HKEY_CURRENT_USER, kSettingsKey);
-        DeleteTree(HKEY_CURRENT_USER, "Software\\Veltrix\\Veltrix Sonara");
-    }
-};
 
 TEST_F(Editor, OpensDrawsSelectsAndSavesAsAFileSoxReadsBack)
 {
@@ -200,47 +83,12 @@ TEST_F(Editor, OpensDrawsSelectsAndSavesAsAFileSoxReadsBack)
     EXPECT_TRUE(editor.WaitForExit().has_value());
 }
 
-// 16-bit samples of a raw file.
-std::vector<int16_t> Samples(const std::string& raw)
-{
-    const std::string bytes = testkit::ReadFile(raw);
-    std::vector<int16_t> samples(bytes.size() / 2);
-    memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
-}
-
-// Closes the editor; a close that arrives while an operation still runs is refused, so it is asked
-// again until the program has ended.
-void CloseEditor(HWND main, testkit::Process& process)
-{
-    bool ended = false;
-    for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
-        PostMessageA(main, WM_CLOSE, 0, 0);
-        ended = process.WaitForExit(testkit::Millis(2000)).has_value();
-    }
-    EXPECT_TRUE(ended);
-}
-
-// The editor started on a file, with its main window and the document window of `title`.
-struct Session {
-    explicit Session(const std::string& file, const std::string& title)
-        : process("\"" + EditorPath() + "\" " + file)
-    {
-        main = testkit::FindTopWindow(process.Id(), "Sonara");
-        if (main)
-            testkit::WaitFor([&] { return (child = testkit::FindControlByText(main, title)) != nullptr; });
-        view = child ? testkit::FindControl(child, kViewId) : nullptr;
-    }
-    testkit::Process process;
-    HWND main = nullptr, child = nullptr, view = nullptr;
-};
-
 TEST_F(Editor, AnEffectOverTheWholeSoundThenSaveWritesItIntoTheFile)
 {
     testkit::TempDir dir;
     const std::string song = dir.File("song.wav");
     Judge("sox -n -r 22050 -c 2 -b 16 " + testkit::Quote(testkit::HostPath(song)) + " synth 2 sine 300 vol 0.5");
-    const std::vector<int16_t> before = Samples(RawOf(song));
+    const std::vector<int16_t> before = Samples16(RawOf(song));
     Session editor(song, "song.wav");
     ASSERT_TRUE(editor.view);
     // Select all, then Invert with the page's values as they stand.
@@ -270,7 +118,7 @@ TEST_F(Editor, AnEffectOverTheWholeSoundThenSaveWritesItIntoTheFile)
         inverted[i] = int16_t(~before[i]);
     std::vector<int16_t> after;
     testkit::WaitFor([&] {
-        after = Samples(RawOf(song));
+        after = Samples16(RawOf(song));
         return after == inverted;
     });
     ASSERT_EQ(after.size(), before.size());
@@ -286,10 +134,8 @@ TEST_F(Editor, SaveAsOntoAFullDiskSaysSoAndStaysOnTheOldFile)
     const std::string song = dir.File("song.wav");
     Judge("sox -n -r 44100 -c 2 -b 16 " + testkit::Quote(testkit::HostPath(song)) + " synth 2 square 441 vol 0.5");
     const std::string small = dir.File("small");
-    CreateDirectoryA(small.c_str(), nullptr);
-    const testkit::JudgeResult mounted
-        = testkit::RunJudge("mount -t tmpfs -o size=64k tmpfs " + testkit::Quote(testkit::HostPath(small)));
-    ASSERT_EQ(mounted.exitCode, 0) << "a full disk needs a tmpfs mount: " << mounted.output;
+    const SmallDisk disk(small, "64k");
+    ASSERT_TRUE(disk.Mounted()) << "a full disk needs a tmpfs mount: " << disk.Output();
     const std::string original = testkit::ReadFile(song);
     {
         Session editor(song, "song.wav");
@@ -305,15 +151,6 @@ TEST_F(Editor, SaveAsOntoAFullDiskSaysSoAndStaysOnTheOldFile)
         CloseEditor(editor.main, editor.process);
     }
     EXPECT_EQ(testkit::ReadFile(song), original);
-    testkit::RunJudge("umount " + testkit::Quote(testkit::HostPath(small)));
-}
-
-void SetString(const std::string& path, const char* name, const std::string& value)
-{
-    HKEY key = nullptr;
-    RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), DWORD(value.size() + 1));
-    RegCloseKey(key);
 }
 
 TEST_F(Editor, UntitledSoundsAreNumberedAndWhatACrashLeavesGoesAtTheNextStart)
@@ -360,14 +197,6 @@ TEST_F(Editor, UntitledSoundsAreNumberedAndWhatACrashLeavesGoesAtTheNextStart)
     }
 }
 
-// Saves the open document under `copy` through Save As.
-void SaveAsCopy(Session& editor, const std::string& copy, const std::string& newTitle)
-{
-    ASSERT_TRUE(testkit::PostCommand(editor.main, kSaveAs));
-    ASSERT_TRUE(AnswerSaveAs(editor.process.Id(), copy));
-    ASSERT_TRUE(testkit::WaitFor([&] { return testkit::FindControlByText(editor.main, newTitle) != nullptr; }));
-}
-
 TEST_F(Editor, FilesOfEveryShapeOpenAndSaveAsTheirOwnSamples)
 {
     struct Case {
@@ -391,7 +220,7 @@ TEST_F(Editor, FilesOfEveryShapeOpenAndSaveAsTheirOwnSamples)
         Session editor(song, std::string(c.name) + ".wav");
         ASSERT_TRUE(editor.view);
         const std::string copy = dir.File("copy.wav");
-        SaveAsCopy(editor, copy, "copy.wav");
+        ASSERT_TRUE(editor.SaveAs(copy, "copy.wav"));
         if (c.wholeFileEqual)
             EXPECT_EQ(testkit::ReadFile(copy), original);
         else
