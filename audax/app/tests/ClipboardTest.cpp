@@ -171,6 +171,48 @@ TEST_F(Clipboard, MixPasteEqualsSoxMixClippingIncluded)
     }
 }
 
+TEST_F(Clipboard, ARecordOfAnotherInstanceOrOfAClosedViewNamesNothing)
+{
+    testkit::TempDir dir;
+    SetString(std::string(kSettingsKey) + "\\Directories", "WorkingDirectory", dir.Path() + "\\");
+    const std::string a = dir.File("a.wav"), b = dir.File("b.wav");
+    MakeSound(a, "-r 22050 -c 2 -b 16", "synth 20000s sine 300 vol 0.5");
+    MakeSound(b, "-r 22050 -c 2 -b 16", "synth 20000s sine 600 vol 0.5");
+    const std::string bBefore = testkit::ReadFile(b);
+    Session second(b, "b.wav");
+    ASSERT_TRUE(second.view);
+    ASSERT_TRUE(second.SelectAll());
+    ASSERT_TRUE(second.Run(kCopy));
+    {
+        // Another instance copies: its record names a view of that process, which this one must
+        // not follow, even where a view of its own lies at the same address.
+        Session first(a, "a.wav");
+        ASSERT_TRUE(first.view);
+        ASSERT_TRUE(first.SelectAll());
+        ASSERT_TRUE(first.Run(kCopy));
+        ASSERT_TRUE(second.Command(kPaste));
+        const auto box = testkit::WaitForMessageBox(second.process.Id());
+        ASSERT_TRUE(box.has_value());
+        EXPECT_NE(box->text.find("Incorrect clipboard format"), std::string::npos) << box->text;
+        ASSERT_TRUE(testkit::AnswerMessageBox(*box, IDOK));
+        EXPECT_FALSE(WaitForButton(second.main, kSave, true, testkit::Millis(1500))) << "nothing was pasted";
+        CloseEditor(first.main, first.process);
+    }
+    // A view's own record goes with the view: once its window closes nothing can be pasted.
+    ASSERT_TRUE(second.Run(kCopy));
+    ASSERT_TRUE(second.Run(kNew));
+    const HWND bWindow = second.child;
+    ASSERT_TRUE(second.Find("Untitled Wave 1.wav"));
+    ASSERT_TRUE(WaitForButton(second.main, kPaste, true));
+    PostMessageA(bWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(testkit::WaitFor([&] { return !IsWindow(bWindow); }));
+    EXPECT_TRUE(WaitForButton(second.main, kPaste, false));
+    EXPECT_TRUE(WaitForButton(second.main, kMixPaste, false));
+    EXPECT_TRUE(WaitForButton(second.main, kPlayClipboard, false));
+    CloseEditor(second.main, second.process);
+    EXPECT_EQ(testkit::ReadFile(b), bBefore);
+}
+
 TEST_F(Clipboard, APasteThatFillsTheDiskSaysSoAndLeavesTheSavedSound)
 {
     testkit::TempDir dir;

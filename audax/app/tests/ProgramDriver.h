@@ -33,6 +33,7 @@ enum Command : int {
     kCopy = 57634,
     kPaste = 57637,
     kMixPaste = 32792,
+    kPlayClipboard = 32793,
     kCursorToEnd = 32799,
     kInvert = 32796,
     kFormatConversion = 32790,
