@@ -70,12 +70,15 @@ bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 long long BytesRead(const std::string& token)
 {
     // The shell that looks holds the token on its own command line too: it is the one naming cmdline.
-    const testkit::JudgeResult found = testkit::RunJudge(
-        "for p in /proc/[0-9]*; do c=$(tr '\\0' ' ' <$p/cmdline 2>/dev/null); case \"$c\" in *cmdline*) ;; *"
-        + testkit::Quote(token) + "*) grep '^rchar' $p/io;; esac; done");
-    if (found.exitCode != 0 || found.output.rfind("rchar:", 0) != 0)
+    // Processes that end meanwhile are passed over quietly.
+    const testkit::JudgeResult found
+        = testkit::RunJudge("for p in /proc/[0-9]*; do c=$( { tr '\\0' ' ' <$p/cmdline; } 2>/dev/null); case \"$c\" in "
+                            "*cmdline*) ;; *"
+            + testkit::Quote(token) + "*) grep '^rchar' $p/io 2>/dev/null;; esac; done; true");
+    const size_t at = found.output.find("rchar:");
+    if (found.exitCode != 0 || at == std::string::npos)
         return -1;
-    return std::atoll(found.output.c_str() + 6);
+    return std::atoll(found.output.c_str() + at + 6);
 }
 
 struct Run {
@@ -110,6 +113,9 @@ Run PasteRun(uint32_t seconds)
     const long long after = BytesRead(dir.Path());
     if (before >= 0 && after >= before)
         run.bytesRead = after - before;
+    else
+        std::printf(
+            "bytes read by the editor before and after the paste of %u s: %lld, %lld\n", seconds, before, after);
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, editor.Id());
     PROCESS_MEMORY_COUNTERS counters {};
     if (process && GetProcessMemoryInfo(process, &counters, sizeof counters))

@@ -183,32 +183,39 @@ TEST_F(Clipboard, ARecordOfAnotherInstanceOrOfAClosedViewNamesNothing)
     ASSERT_TRUE(second.view);
     ASSERT_TRUE(second.SelectAll());
     ASSERT_TRUE(second.Run(kCopy));
-    {
-        // Another instance copies: its record names a view of that process, which this one must
-        // not follow, even where a view of its own lies at the same address.
-        Session first(a, "a.wav");
-        ASSERT_TRUE(first.view);
-        ASSERT_TRUE(first.SelectAll());
-        ASSERT_TRUE(first.Run(kCopy));
-        ASSERT_TRUE(second.Command(kPaste));
-        const auto box = testkit::WaitForMessageBox(second.process.Id());
-        ASSERT_TRUE(box.has_value());
-        EXPECT_NE(box->text.find("Incorrect clipboard format"), std::string::npos) << box->text;
-        ASSERT_TRUE(testkit::AnswerMessageBox(*box, IDOK));
-        EXPECT_FALSE(WaitForButton(second.main, kSave, true, testkit::Millis(1500))) << "nothing was pasted";
-        CloseEditor(first.main, first.process);
-    }
-    // A view's own record goes with the view: once its window closes nothing can be pasted.
-    ASSERT_TRUE(second.Run(kCopy));
-    ASSERT_TRUE(second.Run(kNew));
+    // Another instance copies: its record names a view of that process, which this one must not
+    // follow, even where a view of its own lies at the same address.
+    Session first(a, "a.wav");
+    ASSERT_TRUE(first.view);
+    ASSERT_TRUE(first.SelectAll());
+    ASSERT_TRUE(first.Run(kCopy));
+    ASSERT_TRUE(second.Command(kPaste));
+    const auto box = testkit::WaitForMessageBox(second.process.Id());
+    ASSERT_TRUE(box.has_value());
+    EXPECT_NE(box->text.find("Incorrect clipboard format"), std::string::npos) << box->text;
+    ASSERT_TRUE(testkit::AnswerMessageBox(*box, IDOK));
+    EXPECT_FALSE(WaitForButton(second.main, kSave, true, testkit::Millis(1500))) << "nothing was pasted";
+    // Closing a view whose record was replaced leaves the other instance's record alone.
     const HWND bWindow = second.child;
-    ASSERT_TRUE(second.Find("Untitled Wave 1.wav"));
-    ASSERT_TRUE(WaitForButton(second.main, kPaste, true));
+    ASSERT_TRUE(second.Run(kNew));
     PostMessageA(bWindow, WM_CLOSE, 0, 0);
     ASSERT_TRUE(testkit::WaitFor([&] { return !IsWindow(bWindow); }));
-    EXPECT_TRUE(WaitForButton(second.main, kPaste, false));
-    EXPECT_TRUE(WaitForButton(second.main, kMixPaste, false));
-    EXPECT_TRUE(WaitForButton(second.main, kPlayClipboard, false));
+    ASSERT_TRUE(first.Run(kCursorToEnd));
+    ASSERT_TRUE(first.Run(kPaste));
+    EXPECT_TRUE(WaitForButton(first.main, kSave, true)) << "the record survived";
+    // A view's own record goes with the view: once its window closes nothing can be pasted.
+    const HWND aWindow = first.child;
+    ASSERT_TRUE(first.Run(kNew));
+    ASSERT_TRUE(first.Find("Untitled Wave 2.wav")) << "the other instance took the first number";
+    ASSERT_TRUE(WaitForButton(first.main, kPaste, true));
+    PostMessageA(aWindow, WM_CLOSE, 0, 0);
+    while (const auto question = testkit::WaitForMessageBox(first.process.Id(), testkit::Millis(1500)))
+        testkit::AnswerMessageBox(*question, IDNO);
+    ASSERT_TRUE(testkit::WaitFor([&] { return !IsWindow(aWindow); }));
+    EXPECT_TRUE(WaitForButton(first.main, kPaste, false));
+    EXPECT_TRUE(WaitForButton(first.main, kMixPaste, false));
+    EXPECT_TRUE(WaitForButton(first.main, kPlayClipboard, false));
+    CloseEditor(first.main, first.process);
     CloseEditor(second.main, second.process);
     EXPECT_EQ(testkit::ReadFile(b), bBefore);
 }

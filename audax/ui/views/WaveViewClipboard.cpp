@@ -270,25 +270,14 @@ BOOL CWAVEView::PlayClipboard()
 void CWAVEView::ForgetClipboard()
 {
     g_clipSources.Remove(this);
-    if (!m_hWnd || !::IsClipboardFormatAvailable(SamplesFormat()))
+    // The clipboard still holds this view's record exactly while it has not told the view that it
+    // was emptied: nothing can play or paste that range once the view is gone.
+    if (!m_hClipData || !m_hWnd)
         return;
+    m_hClipData = nullptr;
+    g_bCutDone = FALSE;
+    g_bCopyDone = FALSE;
     CClipboardOpen clipboard(m_hWnd);
-    if (!clipboard.IsOpen())
-        return;
-    // Only a record of this view, placed by this window: nothing can play or paste its range now.
-    ClipSamplesRecord record {};
-    HGLOBAL data = ::GetClipboardData(SamplesFormat());
-    const void* bytes = data ? ::GlobalLock(data) : nullptr;
-    bool ours = false;
-    if (bytes) {
-        CClipSources<CWAVEView> self;
-        self.Add(this, m_hWnd);
-        ours = self.Find(bytes, ::GlobalSize(data), ::GetClipboardOwner(), &record) != nullptr;
-        ::GlobalUnlock(data);
-    }
-    if (ours) {
-        g_bCutDone = FALSE;
-        g_bCopyDone = FALSE;
+    if (clipboard.IsOpen())
         ::EmptyClipboard();
-    }
 }
