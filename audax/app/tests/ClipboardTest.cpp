@@ -135,6 +135,37 @@ TEST_F(Clipboard, PasteOverlappingPastTheEndAndIntoANewSound)
     EXPECT_EQ(SamplesOf(song), before) << "the source file is left as it was";
 }
 
+TEST_F(Clipboard, ACopiedRangeThatAnUndoLeftPastTheEndIsCutToTheSound)
+{
+    testkit::TempDir dir;
+    const std::string song = dir.File("song.wav");
+    MakeSound(song, "-r 22050 -c 2 -b 16", "synth 20000s sine 300:5000 vol 0.6");
+    const std::string before = SamplesOf(song);
+    Session editor(song, "song.wav");
+    ASSERT_TRUE(editor.view);
+    // Twice as long, then a range across the old end is copied, and Undo takes the sound back.
+    const unsigned shortZoom = editor.Zoom();
+    ASSERT_TRUE(editor.SelectAll());
+    ASSERT_TRUE(editor.Run(kCopy));
+    ASSERT_TRUE(editor.Run(kCursorToEnd));
+    ASSERT_TRUE(editor.Run(kPaste));
+    // The view fits the longer sound: its zoom pane shows that at the next idle update.
+    unsigned zoom = 0;
+    ASSERT_TRUE(testkit::WaitFor([&] { return (zoom = editor.Zoom()) != shortZoom; })) << shortZoom;
+    const size_t first = FrameOfColumn(zoom, 294), last = FrameOfColumn(zoom, 490);
+    ASSERT_TRUE(first < 20000 && last >= 20000) << zoom;
+    ASSERT_TRUE(editor.Select(294, 490));
+    ASSERT_TRUE(editor.Run(kCopy));
+    ASSERT_TRUE(editor.Run(kUndo));
+    ASSERT_TRUE(editor.ClickAt(0));
+    ASSERT_TRUE(editor.Run(kPaste)) << "the paste ends";
+    const std::string pasted = dir.File("pasted.wav");
+    ASSERT_TRUE(editor.SaveAs(pasted, "pasted.wav"));
+    EXPECT_TRUE(SamplesOf(pasted) == Spliced(before, before, first, 19999, 0, 4))
+        << "the range as far as the sound goes";
+    CloseEditor(editor.main, editor.process);
+}
+
 TEST_F(Clipboard, MixPasteEqualsSoxMixClippingIncluded)
 {
     const struct {

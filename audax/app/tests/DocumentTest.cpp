@@ -106,6 +106,7 @@ TEST_F(Documents, PreferencesChangedOnTwoPagesPersist)
         testkit::WaitFor([&] { return (meter = testkit::FindControl(sheet, 1195)) && IsWindowVisible(meter); }));
     testkit::ClickButton(GetParent(meter), 1195);
     testkit::WaitFor([&] { return SendMessageA(meter, BM_GETCHECK, 0, 0) == BST_UNCHECKED; });
+    testkit::Screenshot(testkit::TestFolder() + "\\audax_preferences_display.png");
     PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(sheet, IDOK)));
     ASSERT_TRUE(testkit::WaitFor([&] { return !IsWindow(sheet); }));
     CloseEditor(editor.main, editor.process);

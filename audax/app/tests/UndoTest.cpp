@@ -52,6 +52,9 @@ TEST_F(Undo, BringsBackTheExactSamples)
         case Action::LateEffect:
             ASSERT_TRUE(editor.Select(600, 700));
             ASSERT_TRUE(editor.RunEffect(kInvert, "Inversion settings"));
+            ASSERT_TRUE(WaitForButton(editor.main, kUndo, true));
+            RedrawWindow(editor.main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            testkit::Screenshot(testkit::TestFolder() + "\\audax_inverted.png");
             break;
         case Action::StoppedEffect:
         case Action::ScrolledEffect:
@@ -88,6 +91,10 @@ TEST_F(Undo, BringsBackTheExactSamples)
         }
         ASSERT_TRUE(editor.Run(kUndo));
         ASSERT_TRUE(WaitForButton(editor.main, kUndo, false)) << "one level of undo";
+        if (c.action == Action::LateEffect) {
+            RedrawWindow(editor.main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            testkit::Screenshot(testkit::TestFolder() + "\\audax_undone.png");
+        }
         if (c.action == Action::EffectThenSaveAs) {
             ASSERT_TRUE(editor.Save());
         } else {
