@@ -5,6 +5,7 @@
 #include <database/DNode.h>
 #include <database/Database.h>
 
+#include <cstring>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(AllNode, CObject)
@@ -42,7 +43,13 @@ int AllNode::HasRO()
 
 CString& AllNode::GetName(CString& name)
 {
-    name = m_database->WithRecord(m_recordNumber, [](NodeRecord* r) { return r ? CString(r->name) : CString(); });
+    // Written into the caller's string, whose block a loop can then reuse from entry to entry.
+    m_database->WithRecord(m_recordNumber, [&name](NodeRecord* r) {
+        const size_t length = r ? strnlen(r->name, sizeof r->name) : 0;
+        char* text = name.GetBufferSetLength(static_cast<int>(length));
+        if (length)
+            std::memcpy(text, r->name, length);
+    });
     return name;
 }
 

@@ -78,6 +78,13 @@ CString& FNode::GetSourcePath(CString& path)
     return path;
 }
 
+std::string FNode::GetSourceRoot()
+{
+    NodeRecord r;
+    m_database->GetRecord(m_recordNumber, r);
+    return m_database->GetSourceRoot(r.sourcePathId);
+}
+
 void FNode::SetSourcePath(CString& path)
 {
     int id = m_database->AddSourcePath(path);

@@ -36,9 +36,8 @@ const CVBTPrefs& PrefsOf(CVBTPrefs* prefs)
 }
 
 // A drive as the rate tests name it: the root of a path without a trailing separator.
-std::string DriveOf(const std::string& path)
+std::string DriveOf(std::string root)
 {
-    std::string root = PathRootOf(path);
     if (!root.empty() && (root.back() == '\\' || root.back() == '/'))
         root.pop_back();
     return root;
@@ -122,7 +121,7 @@ FamIterator::FamIterator(Database* database, int startLBN, int minTrackNum, int 
     m_defaults.smallRate = key.Read("Small Files Rate", 800) * 1024;
     if (m_safetyNum)
         m_defaults.smallRate = m_defaults.smallRate / m_safetyNum * m_safetyNmb;
-    DriveRates& seeded = m_rates[DriveOf(tempDir)];
+    DriveRates& seeded = m_rates[DriveOf(PathRootOf(tempDir))];
     seeded.largeRate = m_defaults.largeRate;
     seeded.smallRate = m_defaults.smallRate;
 
@@ -440,9 +439,7 @@ eThroughputCalc FamIterator::CalcThroughput(FNode* file)
     const int64_t blocks = (size + u - 1) / u;
     const int64_t bytes = blocks * u;
     const int64_t lbnBlocks = LbnBlocks(size, r.embeddedSubheaders != 0);
-    CString sourcePath;
-    file->GetSourcePath(sourcePath);
-    const std::string drive = DriveOf(sourcePath.Str());
+    const std::string drive = DriveOf(file->GetSourceRoot());
     const int64_t s = kSpeedTable[std::clamp(m_speedIndex, 0, 3)];
     const int64_t tempRate = std::max<int64_t>(1, m_defaults.largeRate);
     const uint32_t temp = static_cast<uint32_t>(TempSize(file, u));

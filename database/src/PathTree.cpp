@@ -2,6 +2,10 @@
 
 #include "ArchiveIO.h"
 
+#include <common/PathRoot.h>
+
+#include <cstring>
+
 IMPLEMENT_SERIAL(PathTreeElement, CObject, 2)
 
 void PathTreeElement::Serialize(CArchive& ar)
@@ -25,10 +29,12 @@ void PathTreeElement::Serialize(CArchive& ar)
     }
 }
 
-std::string PathTree::Key(int parent, const std::string& name)
+std::string PathTree::Key(int parent, std::string_view name)
 {
-    std::string key(reinterpret_cast<const char*>(&parent), sizeof parent);
-    key += name;
+    std::string key;
+    key.reserve(sizeof parent + name.size());
+    key.append(reinterpret_cast<const char*>(&parent), sizeof parent);
+    key.append(name);
     return key;
 }
 
@@ -53,36 +59,41 @@ PathTree::~PathTree() = default;
 
 int PathTree::AddPath(const CString& path)
 {
-    std::string rest = path.Str();
+    const std::string& full = path.Str();
+    std::string_view rest(full);
     int current = 0;
-    if (!m_lastDirectory.empty() && rest.compare(0, m_lastDirectory.size(), m_lastDirectory) == 0) {
+    if (!m_lastDirectory.empty() && rest.substr(0, m_lastDirectory.size()) == m_lastDirectory) {
         current = m_lastDirectoryElement;
-        rest.erase(0, m_lastDirectory.size());
+        rest.remove_prefix(m_lastDirectory.size());
     }
     int lastDirectoryElement = current;
     size_t start = 0;
     while (start < rest.size()) {
         size_t slash = rest.find('\\', start);
-        bool isDirectory = slash != std::string::npos;
-        std::string component = rest.substr(start, isDirectory ? slash + 1 - start : std::string::npos);
-        int child = FindChild(current, component);
-        if (child < 0) {
+        bool isDirectory = slash != std::string_view::npos;
+        std::string_view component = rest.substr(start, isDirectory ? slash + 1 - start : std::string_view::npos);
+        std::string key = Key(current, component);
+        auto found = m_children.find(key);
+        int child;
+        if (found != m_children.end()) {
+            child = found->second;
+        } else {
             child = static_cast<int>(m_elements.size());
             m_elements.push_back(std::make_unique<PathTreeElement>(current, CString(component)));
-            AddChild(current, child);
+            m_elements[static_cast<size_t>(current)]->m_children.push_back(child);
+            m_children.emplace(std::move(key), child);
         }
         current = child;
         if (isDirectory)
             lastDirectoryElement = current;
         start = isDirectory ? slash + 1 : rest.size();
     }
-    const std::string& full = path.Str();
     size_t lastSlash = full.rfind('\\');
     if (lastSlash == std::string::npos) {
         m_lastDirectory.clear();
         m_lastDirectoryElement = 0;
-    } else {
-        m_lastDirectory = full.substr(0, lastSlash + 1);
+    } else if (m_lastDirectory.size() != lastSlash + 1 || full.compare(0, lastSlash + 1, m_lastDirectory) != 0) {
+        m_lastDirectory.assign(full, 0, lastSlash + 1);
         m_lastDirectoryElement = lastDirectoryElement;
     }
     return current;
@@ -92,12 +103,42 @@ void PathTree::GetPath(int index, CString& out) const
 {
     if (index < 1 || index >= GetCount())
         return;
-    // Iterative, so that a deep path costs no stack; validated trees have no cycles.
-    std::vector<int> chain;
+    // Iterative, so that a deep path costs no stack; validated trees have no cycles. The length is
+    // taken first and the chain written from its end, into one block.
+    size_t length = 0;
     for (int i = index; i > 0; i = m_elements[static_cast<size_t>(i)]->m_parent)
-        chain.push_back(i);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        out += m_elements[static_cast<size_t>(*it)]->m_name;
+        length += static_cast<size_t>(m_elements[static_cast<size_t>(i)]->m_name.GetLength());
+    const size_t before = static_cast<size_t>(out.GetLength());
+    char* text = out.GetBufferSetLength(static_cast<int>(before + length));
+    size_t end = before + length;
+    for (int i = index; i > 0; i = m_elements[static_cast<size_t>(i)]->m_parent) {
+        const std::string& name = m_elements[static_cast<size_t>(i)]->m_name.Str();
+        end -= name.size();
+        std::memcpy(text + end, name.data(), name.size());
+    }
+}
+
+std::string PathTree::RootOf(int index) const
+{
+    if (index < 1 || index >= GetCount())
+        return PathRootOf(std::string());
+    const PathTreeElement& e = *m_elements[static_cast<size_t>(index)];
+    // The root of a path lies in its folder part, and so is shared by the folder's files, when it
+    // was found there and the file's own name holds no separator that could start a network
+    // name (components never hold a backslash).
+    const bool plainName = e.m_name.Str().find('/') == std::string::npos;
+    if (plainName) {
+        auto known = m_rootOfFolder.find(e.m_parent);
+        if (known != m_rootOfFolder.end())
+            return known->second;
+    }
+    CString path;
+    GetPath(index, path);
+    std::string root = PathRootOf(path.Str());
+    const size_t folderLength = path.Str().size() - e.m_name.Str().size();
+    if (plainName && e.m_parent > 0 && root.size() <= folderLength)
+        m_rootOfFolder.emplace(e.m_parent, root);
+    return root;
 }
 
 void PathTree::Serialize(CArchive& ar, WORD version)
@@ -118,6 +159,7 @@ void PathTree::Serialize(CArchive& ar, WORD version)
     }
     m_elements.clear();
     m_children.clear();
+    m_rootOfFolder.clear();
     m_lastDirectory.clear();
     m_lastDirectoryElement = 0;
     if (version) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     int AddPath(const CString& path);
     // Appends the path with that index; indices below 1 append nothing.
     void GetPath(int index, CString& out) const;
+    // PathRootOf of the path with that index; folders remember their root for their files.
+    std::string RootOf(int index) const;
     int GetCount() const { return static_cast<int>(m_elements.size()); }
     const PathTreeElement& Element(int i) const { return *m_elements[static_cast<size_t>(i)]; }
     // The child of an element with exactly that name, or -1.
@@ -60,11 +63,13 @@ public:
 
 private:
     void AddChild(int parent, int child);
-    static std::string Key(int parent, const std::string& name);
+    static std::string Key(int parent, std::string_view name);
 
     std::vector<std::unique_ptr<PathTreeElement>> m_elements;
     // (parent, name) -> child, for the whole tree: one table rather than one per element.
     std::unordered_map<std::string, int> m_children;
+    // Folder element -> the root that its files' paths share (see RootOf).
+    mutable std::unordered_map<int, std::string> m_rootOfFolder;
     std::string m_lastDirectory;
     int m_lastDirectoryElement = 0;
 };

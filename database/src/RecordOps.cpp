@@ -61,6 +61,12 @@ CString Database::GetSourcePath(int pathId)
     return out;
 }
 
+std::string Database::GetSourceRoot(int pathId)
+{
+    std::lock_guard guard(m_recordLock);
+    return m_paths->RootOf(pathId);
+}
+
 int Database::AddSourcePath(const CString& path)
 {
     std::lock_guard guard(m_recordLock);

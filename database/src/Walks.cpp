@@ -240,9 +240,7 @@ void BFAllIterator::NoteRemovableFile(FNode* file)
         m_largestRemovable = size;
         m_database->SetMinTempSpace(size);
     }
-    CString source;
-    file->GetSourcePath(source);
-    std::string drive = PathRootOf(source.Str());
+    std::string drive = file->GetSourceRoot();
     if (!drive.empty() && (drive.back() == '\\' || drive.back() == '/'))
         drive.pop_back();
     std::set<std::string>& multi = m_database->MultiVolumeDrives();

@@ -2,6 +2,7 @@
 
 #include "RecordManager.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -21,10 +22,29 @@ int CompareNumeric(const uint8_t* a, const uint8_t* b, int length)
     return 0;
 }
 
-int CompareBytes(const uint8_t* a, const uint8_t* b, int length)
+// Unsigned bytes from the first, four at a time: keys share long runs (a parent, a name's start),
+// and the run-time library's memcmp may go byte by byte through a call.
+static_assert(std::endian::native == std::endian::little, "the word compare swaps to big-endian");
+
+inline int CompareBytes(const uint8_t* a, const uint8_t* b, int length)
 {
-    int c = std::memcmp(a, b, static_cast<size_t>(length));
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    const size_t n = static_cast<size_t>(length);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint32_t x, y;
+        std::memcpy(&x, a + i, 4);
+        std::memcpy(&y, b + i, 4);
+        if (x != y) {
+            x = __builtin_bswap32(x);
+            y = __builtin_bswap32(y);
+            return x < y ? -1 : 1;
+        }
+    }
+    for (; i < n; ++i) {
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -109,8 +129,8 @@ KeyIndex::Prefix KeyIndex::PrefixOf(const uint8_t* record) const
 
 int KeyIndex::CompareWithPrefix(const uint8_t* a, const Prefix& pa, int32_t ra, const Prefix& pb, int32_t rb) const
 {
-    if (int c = std::memcmp(pa.data(), pb.data(), kPrefixBytes))
-        return c < 0 ? -1 : 1;
+    if (int c = CompareBytes(pa.data(), pb.data(), kPrefixBytes))
+        return c;
     if (!m_keyInPrefix)
         return CompareEntries(a, ra, rb);
     return ra < rb ? -1 : (ra > rb ? 1 : 0);

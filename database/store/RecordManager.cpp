@@ -178,15 +178,24 @@ int RecordManager::UpdateRecord(int32_t n, const void* record)
     if (IsFree(n))
         return 0;
     const uint8_t* bytes = static_cast<const uint8_t*>(record);
-    std::vector<uint8_t> old(SlotAddress(n), SlotAddress(n) + m_recordSize);
+    // The old bytes are set aside on the stack for the usual record sizes: updates come once a file
+    // in every pass, and a heap block each would cost more than the update.
+    uint8_t small[256];
+    std::vector<uint8_t> large;
+    uint8_t* oldBytes = small;
+    if (static_cast<size_t>(m_recordSize) > sizeof small) {
+        large.resize(static_cast<size_t>(m_recordSize));
+        oldBytes = large.data();
+    }
+    std::memcpy(oldBytes, SlotAddress(n), static_cast<size_t>(m_recordSize));
     if (m_uniqueCheck) {
         for (auto& index : m_indexes) {
-            if (index->IsUnique() && !index->CheckUnique(old.data(), bytes))
+            if (index->IsUnique() && !index->CheckUnique(oldBytes, bytes))
                 return 0;
         }
     }
     for (auto& index : m_indexes)
-        index->Reindex(old.data(), bytes, n);
+        index->Reindex(oldBytes, bytes, n);
     std::memcpy(SlotAddress(n), bytes, static_cast<size_t>(m_recordSize));
     return 1;
 }

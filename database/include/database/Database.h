@@ -232,6 +232,8 @@ public:
     }
     NodeRecord* RecordPtr(int record);
     CString GetSourcePath(int pathId);
+    // PathRootOf(GetSourcePath(pathId)).
+    std::string GetSourceRoot(int pathId);
     int AddSourcePath(const CString& path);
     CString GetVolumeLabel(int index);
 

@@ -20,6 +20,8 @@ public:
     int HasRO() override { return IsNotDeletable(); }
 
     CString& GetSourcePath(CString& path);
+    // PathRootOf of the source path, without building the path for every file of a folder.
+    std::string GetSourceRoot();
     void SetSourcePath(CString& path);
     CString& GetVolumeLabel(CString& label);
     int GetVolID();
