@@ -72,9 +72,8 @@ public:
         entry = nullptr;
         if (!more || !node)
             return more;
-        CString name;
         m_entry.directory = node->GetType() == 'D';
-        m_entry.name = node->GetName(name).Str();
+        m_entry.name = node->GetName(m_name).Str();
         m_entry.lbn = uint32_t(node->GetLBN());
         m_entry.size = uint32_t(node->GetSize());
         m_entry.time = time_t(node->GetTime());
@@ -89,6 +88,7 @@ public:
 private:
     Database* m_db;
     BFAllIterator m_walk;
+    CString m_name; // one block for every entry's name
     joliet::JolietEntry m_entry;
 };
 

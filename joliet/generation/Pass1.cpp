@@ -32,9 +32,9 @@ size_t UcsChars(const CString& text)
     return text.IsEmpty() ? 0 : size_t(MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), nullptr, 0));
 }
 
-size_t IdentifierBytes(const CString& name)
+size_t IdentifierBytes(const std::string& name)
 {
-    return name.IsEmpty() ? 1 : joliet::EncodeUcs2(name.Str(), 255).size();
+    return name.empty() ? 1 : joliet::Ucs2Bytes(name, 255);
 }
 
 // The switches that live for one pass.
@@ -112,13 +112,14 @@ DWORD RegReadDword(HKEY key, const char* name, DWORD defaultValue)
 
 void JolietFileSys::CountPathTableRecord(const CString& name)
 {
-    pathTableBytes += DWORD(volbuild::CDPtRecord::GetPtRecordSize(IdentifierBytes(name)));
+    pathTableBytes += DWORD(volbuild::CDPtRecord::GetPtRecordSize(IdentifierBytes(name.Str())));
 }
 
 uint32_t JolietFileSys::CountDirRecord(const CString& name, bool isFile)
 {
-    const CString id = isFile ? CString(std::string_view(joliet::FileIdentifier(name.Str(), addVersion != 0))) : name;
-    const size_t bytes = name == "." ? 1 : name == ".." ? 1 : IdentifierBytes(id);
+    size_t bytes = 1;
+    if (name != "." && name != "..")
+        bytes = IdentifierBytes(isFile ? joliet::FileIdentifier(name.Str(), addVersion != 0) : name.Str());
     const uint32_t record = uint32_t(volbuild::CDDirRecord::GetDirRecordSize(bytes, IsXaMode()));
     dirBytes = joliet::AddRecordToDirectory(dirBytes, record);
     return record;
@@ -141,7 +142,7 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
 
     ProgressSteps progress(worker, 0, 25, Database::GetTotalFileCount(), 5);
     Pass1State state;
-    const StatusLine statusLine(IDS_STATUS_ENTRY);
+    StatusLine statusLine(IDS_STATUS_ENTRY);
     state.modifyInBackground = ReadModifyInBackground();
 
     CountPathTableRecord("");
@@ -155,6 +156,7 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
     const uint32_t oneRecord = uint32_t(volbuild::CDDirRecord::GetDirRecordSize(1, xa));
 
     BFAllIterator walk(root);
+    CString name; // one block for every entry's name
     bool first = true;
     int listedRecord = -1;
     size_t listedPathChars = 0;
@@ -175,7 +177,6 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
             if (nextDirectory > kMaxDirectories)
                 return stop(ISO_INVALID_FSYS);
             dirBytes = (dirBytes + 2047) / 2048 * 2048;
-            CString name;
             listed->GetName(name);
             CountPathTableRecord(name);
             listed->SetDirID(int(nextDirectory++));
@@ -200,7 +201,6 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
             listedPathChars = UcsChars(listedPath);
             listedSize = uint32_t(listed->GetSize());
         }
-        CString name;
         entry->GetName(name);
         if (listedPathChars + (listedPathChars ? 1 : 0) + UcsChars(name) > kMaxPathChars) {
             CString text;

@@ -55,7 +55,8 @@ ISORETURN JolietFileSys::AssignBlocksAndTracks(CVur* worker, BYTE* trackCountOut
     bool form1 = false, form2 = false, anyFile = false, firstFile = true;
     long lastPlaced = -1; // the last placed file, kept by record number: the planner's handles move on
     ProgressSteps progress(worker, 25, 75, Database::GetTotalFileCount(), 10);
-    const StatusLine statusLine(IDS_STATUS_ENTRY);
+    StatusLine statusLine(IDS_STATUS_ENTRY);
+    CString name; // one block for every file's name
     ISORETURN result = ISO_OK;
 
     // Closes the current track; in Mode 1 first pads it to a whole 2048-byte sector.
@@ -150,7 +151,6 @@ ISORETURN JolietFileSys::AssignBlocksAndTracks(CVur* worker, BYTE* trackCountOut
         lastPlaced = f->GetRecordNumber();
         firstFile = false;
 
-        CString name;
         f->GetName(name);
         worker->SetStatusText(statusLine.Format(name));
         if (worker->IsCancelled()) {

@@ -56,17 +56,28 @@ public:
         if (!m_pattern.LoadString(id) || m_pattern.IsEmpty())
             m_pattern = "%1";
     }
-    CString Format(const CString& name) const
+    // The line for `name`, valid until the next call. Written into one block that is reused from
+    // entry to entry: a pass formats a line for every file.
+    const CString& Format(const CString& name)
     {
-        std::string text = m_pattern.Str();
-        const size_t at = text.find("%1");
-        if (at != std::string::npos)
-            text.replace(at, 2, name.Str());
-        return CString(std::string_view(text));
+        const std::string& pattern = m_pattern.Str();
+        const size_t at = pattern.find("%1");
+        const std::string& inserted = name.Str();
+        const size_t length = at == std::string::npos ? pattern.size() : pattern.size() - 2 + inserted.size();
+        char* out = m_line.GetBufferSetLength(int(length));
+        if (at == std::string::npos) {
+            pattern.copy(out, pattern.size());
+        } else {
+            pattern.copy(out, at);
+            inserted.copy(out + at, inserted.size());
+            pattern.copy(out + at + inserted.size(), pattern.size() - at - 2, at + 2);
+        }
+        return m_line;
     }
 
 private:
     CString m_pattern;
+    CString m_line;
 };
 
 // Bytes a new file takes before its padding: its size, with a subheader of 8 bytes for every 2048

@@ -188,14 +188,19 @@ void MakeDirNameValid(std::string& name)
 
 std::string FileIdentifier(const std::string& name, bool addVersion)
 {
-    std::string base = name;
+    // One block for the usual case, a dot and ";1" added: this runs for every file in two passes.
+    std::string base;
+    base.reserve(name.size() + 3);
+    base = name;
     long version = 0;
     const bool hasVersion = volbuild::CDFileName::SplitVersion(base, &version);
     if (base.find('.') == std::string::npos)
         base += '.';
     if (hasVersion)
         return base + ";" + std::to_string(version);
-    return addVersion ? base + ";1" : base;
+    if (addVersion)
+        base += ";1";
+    return base;
 }
 
 } // namespace joliet

@@ -6,6 +6,8 @@
 #include <burnwell/Strings.h>
 #include <database/Database.h>
 
+#include <string_view>
+
 IMPLEMENT_SERIAL(JolietFileSys, IsoFileSys, 0)
 
 JolietPropertyContainer::JolietPropertyContainer()
@@ -134,17 +136,18 @@ int JolietFileSys::CheckIdentifierFiles()
 
 int CompareIsoNames(const CString& a, const CString& b)
 {
-    auto split = [](const std::string& s, std::string& stem, std::string& ext) {
+    // Views, not copies: the walks sort every directory with this.
+    auto split = [](std::string_view s, std::string_view& stem, std::string_view& ext) {
         const size_t dot = s.find('.');
-        if (dot == std::string::npos || dot == 8) {
+        if (dot == std::string_view::npos || dot == 8) {
             stem = s;
-            ext.clear();
+            ext = {};
         } else {
             stem = s.substr(0, dot);
             ext = s.substr(dot);
         }
     };
-    auto compare = [](const std::string& x, const std::string& y) {
+    auto compare = [](std::string_view x, std::string_view y) {
         const size_t n = x.size() < y.size() ? x.size() : y.size();
         for (size_t i = 0; i < n; ++i) {
             const unsigned char cx = x[i], cy = y[i];
@@ -153,7 +156,7 @@ int CompareIsoNames(const CString& a, const CString& b)
         }
         return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
     };
-    std::string sa, ea, sb, eb;
+    std::string_view sa, ea, sb, eb;
     split(a.Str(), sa, ea);
     split(b.Str(), sb, eb);
     const int stems = compare(sa, sb);

@@ -2,14 +2,39 @@
 
 #include "../names/CodePage.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace joliet {
 
+namespace {
+
+// Bytes 0x00-0x7F are the same characters in every ANSI code page, so a text of them alone needs
+// no conversion call: most names are such.
+bool IsAscii(const std::string& text)
+{
+    for (unsigned char c : text)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::string EncodeUcs2(const std::string& ansi, size_t maxBytes)
 {
-    const std::u16string wide = ToUcs2(ansi);
     std::string out;
+    if (IsAscii(ansi)) {
+        const size_t chars = std::min(ansi.size(), maxBytes / 2);
+        out.resize(2 * chars);
+        for (size_t i = 0; i < chars; ++i) {
+            out[2 * i] = 0;
+            out[2 * i + 1] = ansi[i];
+        }
+        return out;
+    }
+    const std::u16string wide = ToUcs2(ansi);
+    out.reserve(std::min(2 * wide.size(), maxBytes));
     for (char16_t c : wide) {
         if (out.size() + 2 > maxBytes)
             break;
@@ -17,6 +42,12 @@ std::string EncodeUcs2(const std::string& ansi, size_t maxBytes)
         out.push_back(char(c & 0xFF));
     }
     return out;
+}
+
+size_t Ucs2Bytes(const std::string& ansi, size_t maxBytes)
+{
+    const size_t chars = IsAscii(ansi) ? ansi.size() : ToUcs2(ansi).size();
+    return 2 * std::min(chars, maxBytes / 2);
 }
 
 std::string DecodeUcs2(const std::string& bytes, bool* lossless)

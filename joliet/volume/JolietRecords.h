@@ -9,6 +9,8 @@ namespace joliet {
 
 // UCS-2 big-endian bytes of an ANSI text, at most maxBytes (whole characters), no terminator.
 std::string EncodeUcs2(const std::string& ansi, size_t maxBytes);
+// The size of EncodeUcs2(ansi, maxBytes), worked out without making it.
+size_t Ucs2Bytes(const std::string& ansi, size_t maxBytes);
 // ANSI text of UCS-2 big-endian bytes, up to the first null character; an odd last byte pairs
 // with a zero byte. *lossless turns false when a character has no ANSI form ('?').
 std::string DecodeUcs2(const std::string& bytes, bool* lossless = nullptr);
