@@ -645,6 +645,56 @@ open(sys.argv[2], 'wb').write(data)
     EXPECT_NE(LayoutListing(*l.db).find("/a/b/x.txt "), std::string::npos);
 }
 
+// A layout whose record store is full refuses the imported entries that no longer fit: the import
+// stops with 3 rather than dropping them.
+TEST(Import, AFullLayoutStopsTheImport)
+{
+    testkit::TempDir dir;
+    const std::string tree = dir.File("tree");
+    ASSERT_EQ(RunJudge("mkdir -p " + Quote(HostPath(tree)) + "/a && echo x > " + Quote(HostPath(tree))
+                  + "/a/x.txt && echo t > " + Quote(HostPath(tree)) + "/top.txt")
+                  .exitCode,
+        0);
+    const std::string iso = dir.File("small.iso");
+    ASSERT_EQ(RunJudge("genisoimage -quiet -J -o " + Quote(HostPath(iso)) + " " + Quote(HostPath(tree))).exitCode, 0);
+
+    // Filled to the last record, spread over folders, then one record freed: the import's first
+    // file takes it and the folder after it finds no room.
+    Layout l;
+    std::vector<DNode*> folders;
+    for (int i = 0; i < 64; ++i)
+        folders.push_back(l.Dir(l.Root(), ("fill " + std::to_string(i)).c_str()));
+    FileParams p;
+    p.size = 1;
+    p.time = 1262304000;
+    p.dataMode = DM_GLOBAL;
+    long added = 0;
+    std::string lastName;
+    DNode* lastFolder = nullptr;
+    for (;; ++added) {
+        lastName = "f" + std::to_string(added);
+        p.name = CString(std::string_view(lastName));
+        lastFolder = folders[size_t(added % 64)];
+        if (!lastFolder->AddFile(&p, 0, nullptr, nullptr))
+            break;
+        ASSERT_LT(added, 2000000) << "the store never filled";
+    }
+    EXPECT_GT(added, 500000) << "the store holds about half a million records";
+    const std::string freed = "f" + std::to_string(added - 1);
+    CString freedName {std::string_view(freed)};
+    AllNode* victim = folders[size_t((added - 1) % 64)]->ValidateName(freedName);
+    ASSERT_NE(victim, nullptr);
+    ASSERT_EQ(victim->GetType(), 'F');
+    ASSERT_TRUE(static_cast<FNode*>(victim)->RemoveFile());
+
+    ImageDevice device;
+    ASSERT_TRUE(device.Open(iso));
+    EXPECT_EQ(l.fs->ImportFileSystem(nullptr, 0, &device), ISO_INVALID_FSYS);
+    CString top("top.txt"), a("a");
+    EXPECT_NE(l.Root()->ValidateName(top), nullptr) << "the entry that fitted was added";
+    EXPECT_EQ(l.Root()->ValidateName(a), nullptr);
+}
+
 TEST(Import, OwnSessionRoundTripsAndAQuitMessageStopsIt)
 {
     testkit::TempDir dir;
