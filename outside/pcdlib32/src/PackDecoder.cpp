@@ -209,7 +209,9 @@ PCDSTATUS DecodePack(ByteSource& file, const PackGeometry& pack, const RowDestin
     const int pairCount = pack.height / 2;
     if (pack.offset > file.Size() || pack.Bytes() > file.Size() - pack.offset)
         return PCD_ERR_READ;
-    constexpr int kPairsASlice = 16;
+    // Read in few calls, each costing more than its copy under some systems, yet in a block small
+    // enough that the heap hands the same warm memory back from one picture to the next.
+    constexpr int kPairsASlice = 64;
     std::vector<std::uint8_t> slice(pairBytes * kPairsASlice);
     const int chroma = pack.width / 2;
     for (int first = 0; first < pairCount; first += kPairsASlice) {
