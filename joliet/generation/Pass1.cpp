@@ -161,9 +161,21 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
     int listedRecord = -1;
     size_t listedPathChars = 0;
     uint32_t listedSize = 0;
+    // The listed directory's size is kept here and written when its listing ends: the size is a
+    // key of the layout's store, and each write would reindex the directory's record.
+    int pendingRecord = -1;
+    auto writePending = [&] {
+        if (pendingRecord >= 0)
+            DNode(pendingRecord, db, nullptr, nullptr, nullptr).SetSize(int(listedSize));
+        pendingRecord = -1;
+    };
+    auto stopWritten = [&](ISORETURN r) {
+        writePending();
+        return stop(r);
+    };
     for (int batch = 0;; batch = (batch + 1) % 10) {
         if (batch == 0 && worker->IsCancelled())
-            return stop(ISO_CANCELLED);
+            return stopWritten(ISO_CANCELLED);
         AllNode* entry = nullptr;
         if (!walk.GetNext(entry))
             break;
@@ -172,6 +184,8 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
         first = false;
         if (emptyRoot)
             continue; // the root is already counted: one path-table record, one sector
+        if (startsDirectory)
+            writePending();
         DNode* listed = walk.GetListedDirectory();
         if (startsDirectory) {
             if (nextDirectory > kMaxDirectories)
@@ -189,7 +203,7 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
         }
         if (!entry) {
             if (worker->IsCancelled())
-                return stop(ISO_CANCELLED);
+                return stopWritten(ISO_CANCELLED);
             continue;
         }
 
@@ -200,6 +214,7 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
             listed->GetCompletePathInLayout(listedPath);
             listedPathChars = UcsChars(listedPath);
             listedSize = uint32_t(listed->GetSize());
+            pendingRecord = listedRecord;
         }
         entry->GetName(name);
         if (listedPathChars + (listedPathChars ? 1 : 0) + UcsChars(name) > kMaxPathChars) {
@@ -207,7 +222,7 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
             AfxFormatString1(text, IDS_PATH_TOO_LONG, name);
             if (!worker->Handshake())
                 AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-            return stop(ISO_CANCELLED);
+            return stopWritten(ISO_CANCELLED);
         }
 
         if (entry->GetType() == 'F') {
@@ -215,34 +230,33 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
             if (!file->IsAlreadyOnFSys() && !file->IsOnRemovableMedia()) {
                 const SourceCheck check = CheckSource(file, worker, dates, state);
                 if (check == SourceCheck::Stop || check == SourceCheck::RemoveRefused)
-                    return stop(ISO_CANCELLED);
+                    return stopWritten(ISO_CANCELLED);
                 if (check == SourceCheck::Removed) {
                     if (worker->IsCancelled())
-                        return stop(ISO_CANCELLED);
+                        return stopWritten(ISO_CANCELLED);
                     continue;
                 }
             }
             listedSize = joliet::AddRecordToDirectory(listedSize, CountDirRecord(name, true));
-            listed->SetSize(int(listedSize));
             if (!file->IsAlreadyOnFSys()) {
                 const uint64_t bytes = PlannedBytes(file, xa);
                 const uint32_t padding = joliet::PadToMultiple(bytes, unit);
                 padded += bytes + padding;
                 if (padded > 0xFFFFFFFFu)
-                    return stop(ISO_INVALID_FSYS); // the session's byte counts are 32-bit
+                    return stopWritten(ISO_INVALID_FSYS); // the session's byte counts are 32-bit
                 file->SetPadding(long(padding));
             }
             progress.Count();
         } else {
             listedSize = joliet::AddRecordToDirectory(listedSize, CountDirRecord(name, false));
-            listed->SetSize(int(listedSize));
             worker->SetStatusText(statusLine.Format(name));
             if (worker->IsCancelled())
-                return stop(ISO_CANCELLED);
+                return stopWritten(ISO_CANCELLED);
         }
         if (worker->IsCancelled())
-            return stop(ISO_CANCELLED);
+            return stopWritten(ISO_CANCELLED);
     }
+    writePending();
     if (worker->IsCancelled())
         return stop(ISO_CANCELLED);
 
