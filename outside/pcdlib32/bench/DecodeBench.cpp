@@ -8,10 +8,8 @@
 #include "testkit/Judge.h"
 #include "testkit/TempDir.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -27,25 +25,31 @@ double Seconds()
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Milliseconds for one whole load; the median of many, so that a stray pause does not count.
+// Milliseconds for one whole load, counted as ffmpeg's figure is: the mean over a long run of
+// loads, the best of three runs. (A median of single loads would leave out the pauses that
+// ffmpeg's mean takes in.)
 double OursMs(const std::string& path)
 {
-    std::vector<double> times;
-    for (int i = 0; i < 300; ++i) {
+    constexpr int kLoads = 300;
+    double best = -1;
+    for (int round = 0; round < 3; ++round) {
         const double start = Seconds();
-        HPCDIMAGE image = nullptr;
-        std::uint8_t info[PCD_IMAGE_INFO_SIZE];
-        PCDRECT rect;
-        HGLOBAL dib = nullptr;
-        if (PcdOpenImage(path.c_str(), &image) || PcdReadImageInfo(image, info) || PcdSetResolution(image, 3)
-            || PcdGetImageRect(image, &rect) || PcdLoadImage(image, &rect, &dib))
-            return -1;
-        PcdFreeDib(dib);
-        PcdCloseImage(image);
-        times.push_back((Seconds() - start) * 1000);
+        for (int i = 0; i < kLoads; ++i) {
+            HPCDIMAGE image = nullptr;
+            std::uint8_t info[PCD_IMAGE_INFO_SIZE];
+            PCDRECT rect;
+            HGLOBAL dib = nullptr;
+            if (PcdOpenImage(path.c_str(), &image) || PcdReadImageInfo(image, info) || PcdSetResolution(image, 3)
+                || PcdGetImageRect(image, &rect) || PcdLoadImage(image, &rect, &dib))
+                return -1;
+            PcdFreeDib(dib);
+            PcdCloseImage(image);
+        }
+        const double each = (Seconds() - start) * 1000 / kLoads;
+        if (best < 0 || each < best)
+            best = each;
     }
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
+    return best;
 }
 
 std::string FfmpegCommand(const std::string& hostPath, const std::string& input, const std::string& output)
