@@ -146,6 +146,7 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
     MakePcd(dir.File("LOOSE\\SHORE.PCD"), "768x512", 7);
     MakePcd(dir.File("LOOSE\\CLIFF.PCD"), "768x512", 8);
     dir.Write("LOOSE\\NOTES.TXT", "not a picture");
+    dir.Write("LOOSE\\BROKEN.PCD", std::string(3000, 'b'));
     // Nothing to show at first: the pane shows its note.
     SetProfile("Paths", "ImagePath", dir.File("NOWHERE"));
     SetProfile("Paths", "CheckName", "");
@@ -177,8 +178,8 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
     testkit::Click(folderEdit, POINT {5, 5});
     PostMessageA(folderEdit, WM_KEYDOWN, VK_RETURN, 0);
     PostMessageA(folderEdit, WM_KEYUP, VK_RETURN, 0);
-    // The parent entry, MORE, and the two pictures; the text file is left out.
-    EXPECT_TRUE(testkit::WaitFor([&] { return SendMessageA(list, LB_GETCOUNT, 0, 0) == 4; }))
+    // The parent entry, MORE, and the three pictures; the text file is left out.
+    EXPECT_TRUE(testkit::WaitFor([&] { return SendMessageA(list, LB_GETCOUNT, 0, 0) == 5; }))
         << SendMessageA(list, LB_GETCOUNT, 0, 0);
     Shot("choose-items");
     testkit::ClickButton(choose, kChooseBrowse);
@@ -189,11 +190,18 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
         testkit::ClickButton(browse, IDCANCEL);
         EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(browse); }));
     }
-    // Sorted: the parent entry, the folder, then CLIFF and SHORE. Both pictures go to the pane.
-    SendMessageA(list, LB_SETSEL, TRUE, 2);
-    SendMessageA(list, LB_SETSEL, TRUE, 3);
+    // Sorted: the parent entry, the folder, then BROKEN, CLIFF and SHORE. All go to the pane.
+    for (int index : {2, 3, 4})
+        SendMessageA(list, LB_SETSEL, TRUE, index);
     testkit::ClickButton(choose, IDOK);
     EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(choose); }));
+    // The damaged file is reported once, when its cell is first painted, and not by every repaint.
+    auto damaged = testkit::WaitForMessageBox(id);
+    ASSERT_TRUE(damaged.has_value());
+    EXPECT_NE(damaged->text.find("PhotoCD image file"), std::string::npos) << damaged->text;
+    testkit::AnswerMessageBox(*damaged, IDOK);
+    RedrawWindow(source, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_FALSE(testkit::WaitForMessageBox(id, testkit::Millis(2000)).has_value()) << "reported again";
     EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(note); })) << "the note stays over the pictures";
     SendMessageA(source, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
     SendMessageA(source, WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
@@ -202,11 +210,12 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
     ASSERT_NE(props, nullptr);
     // Loose files are named by their path below the drive's root.
     const std::string looseName = testkit::ControlText(props, 1107);
-    EXPECT_NE(looseName.find("LOOSE\\CLIFF.PCD"), std::string::npos) << looseName;
+    EXPECT_NE(looseName.find("LOOSE\\BROKEN.PCD"), std::string::npos) << looseName;
     testkit::Click(props, POINT {3, 3});
     EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(props); })) << "a click closes the properties";
 
     // A refresh of a folder whose pictures are gone leaves the pane empty, with its note again.
+    DeleteFileA(dir.File("LOOSE\\BROKEN.PCD").c_str());
     DeleteFileA(dir.File("LOOSE\\CLIFF.PCD").c_str());
     DeleteFileA(dir.File("LOOSE\\SHORE.PCD").c_str());
     testkit::PostCommand(frame, 32777);

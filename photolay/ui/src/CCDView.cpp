@@ -22,6 +22,7 @@ namespace {
 constexpr UINT_PTR kPollTimer = 6;
 constexpr UINT kIdlePrompt = 57345;
 constexpr UINT kEmptyHint = 13;
+constexpr UINT UM_SHOWLATER = WM_USER + 60; // the pane's own: show the messages painting raised
 
 void StatusText(const CWnd* pane, const CString& text)
 {
@@ -57,6 +58,7 @@ ON_COMMAND(ID_REFRESH_IMAGES, OnRefresh)
 ON_COMMAND(ID_SELECT_DRIVE, OnSelectDrive)
 ON_MESSAGE(UM_SETTHUMBSIZE, OnSetThumbSize)
 ON_WM_SIZE()
+ON_MESSAGE(UM_SHOWLATER, OnShowLater)
 ON_COMMAND(ID_VIEW_SELECTED, OnViewSelected)
 ON_UPDATE_COMMAND_UI(ID_VIEW_SELECTED, OnUpdateViewSelected)
 ON_COMMAND(ID_VIEW_ALL, OnViewAll)
@@ -300,7 +302,9 @@ void CCDView::OnDraw(CDC* pDC)
     if (m_nSourceKind) {
         if (m_pHint)
             m_pHint->DestroyWindow();
+        m_bPainting = TRUE;
         CImgList::OnDraw(pDC);
+        m_bPainting = FALSE;
         return;
     }
     if (m_pHint || s_bMakingHint)
@@ -521,7 +525,35 @@ BOOL CCDView::IsPaletteDisplay() const
 
 void CCDView::ShowMessage(UINT stringId, UINT icon)
 {
+    if (m_bQuiet)
+        return;
+    // A message box inside painting would be painted over and raised again by its own repaint.
+    if (m_bPainting) {
+        m_laterMessages.emplace_back(stringId, icon);
+        if (m_laterMessages.size() == 1)
+            PostMessage(UM_SHOWLATER, 0, 0);
+        return;
+    }
     AfxMessageBox(stringId, MB_OK | icon);
+}
+
+LRESULT CCDView::OnShowLater(WPARAM, LPARAM)
+{
+    const auto messages = std::move(m_laterMessages);
+    m_laterMessages.clear();
+    for (const auto& [id, icon] : messages)
+        AfxMessageBox(id, MB_OK | icon);
+    return 0;
+}
+
+CDib* CCDView::QuietThumbnail(WORD n)
+{
+    if (!m_pSource || !m_nSourceKind)
+        return nullptr;
+    m_bQuiet = TRUE;
+    CDib* thumb = m_pSource->GetThumbnail(n);
+    m_bQuiet = FALSE;
+    return thumb;
 }
 
 void CCDView::ShowText(const CString& text)

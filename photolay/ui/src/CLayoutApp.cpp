@@ -124,7 +124,7 @@ public:
             CImageSource* source = pane ? pane->Source() : nullptr;
             const int count = source ? source->GetImageCount() : 0;
             if (count >= 1)
-                pPicture = source->GetThumbnail(WORD(std::rand() * (count - 1) / 32767 + 1));
+                pPicture = pane->QuietThumbnail(WORD(std::rand() * (count - 1) / 32767 + 1));
         }
         m_picture.SetPicture(pPicture);
     }

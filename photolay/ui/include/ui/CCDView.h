@@ -8,6 +8,7 @@
 #include "ui/CDiderDoc.h"
 #include "ui/CImgList.h"
 
+#include <utility>
 #include <vector>
 
 class CCmdUI;
@@ -75,6 +76,9 @@ public:
     BOOL LoadSlide(int n, BOOL bInitial);
     void Search();
     CHintWnd* Hint() const { return m_pHint; }
+    // A thumbnail for someone else (the About box): what cannot be read is not reported.
+    CDib* QuietThumbnail(WORD n);
+    LRESULT OnShowLater(WPARAM, LPARAM);
 
     static WORD s_nThumbMode;
 
@@ -102,6 +106,10 @@ protected:
     int m_nNextSlide = 0, m_nLastSlide = 0;
     CHintWnd* m_pHint = nullptr;
     static BOOL s_bMakingHint;
+    // Messages of the sources raised while painting wait until the painting is done.
+    BOOL m_bPainting = FALSE;
+    BOOL m_bQuiet = FALSE;
+    std::vector<std::pair<UINT, UINT>> m_laterMessages;
 
     DECLARE_MESSAGE_MAP()
 
