@@ -371,10 +371,18 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
     testkit::ClickButton(slide, IDOK);
     EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(slide); }));
 
-    // ----- renaming in the layout pane's list view.
+    // ----- renaming in the layout pane's list view. Insert adds the selected image (the first),
+    // Add All the others.
+    SendMessageA(source, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 30));
+    SendMessageA(source, WM_LBUTTONUP, 0, MAKELPARAM(30, 30));
+    PostMessageA(source, WM_KEYDOWN, VK_INSERT, 0);
+    EXPECT_TRUE(testkit::WaitFor([&] { return testkit::WindowText(frame).find('*') != std::string::npos; }))
+        << "Insert added nothing";
     testkit::PostCommand(frame, kAddAll);
-    HWND edit = nullptr;
-    EXPECT_TRUE(testkit::WaitFor([&] { return (edit = FirstEdit(layout)) != nullptr; }));
+    // Every change of the layout makes the edits afresh: the four of the whole layout are waited for.
+    EXPECT_TRUE(testkit::WaitFor([&] { return EditsByRow(layout).size() == 4; })) << EditsByRow(layout).size();
+    Sleep(500);
+    HWND edit = FirstEdit(layout);
     ASSERT_NE(edit, nullptr);
     testkit::Click(edit, POINT {5, 5});
     SendText(edit, "PIER");

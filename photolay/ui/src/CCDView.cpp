@@ -58,6 +58,7 @@ ON_COMMAND(ID_REFRESH_IMAGES, OnRefresh)
 ON_COMMAND(ID_SELECT_DRIVE, OnSelectDrive)
 ON_MESSAGE(UM_SETTHUMBSIZE, OnSetThumbSize)
 ON_WM_SIZE()
+ON_WM_KEYDOWN()
 ON_MESSAGE(UM_SHOWLATER, OnShowLater)
 ON_COMMAND(ID_VIEW_SELECTED, OnViewSelected)
 ON_UPDATE_COMMAND_UI(ID_VIEW_SELECTED, OnUpdateViewSelected)
@@ -331,6 +332,26 @@ void CCDView::OnSize(UINT nType, int cx, int cy)
     CImgList::OnSize(nType, cx, cy);
     if (nType != SIZE_MINIMIZED && m_pHint)
         m_pHint->Reposition();
+}
+
+void CCDView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CMainFrame* frame = CMainFrame::Of(this);
+    if (nChar == VK_TAB && ::GetKeyState(VK_SHIFT) >= 0) {
+        if (frame && frame->m_pLayoutPane)
+            frame->SetActiveView(frame->m_pLayoutView);
+        return;
+    }
+    if (nChar == VK_RETURN || nChar == VK_INSERT) {
+        int first = 0, last = 0;
+        GetSelection(first, last);
+        if (m_nSourceKind && first) {
+            OnAddSelected();
+            InvalidateItems(first, last, FALSE);
+        }
+        return;
+    }
+    CImgList::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CCDView::RefreshMarks()

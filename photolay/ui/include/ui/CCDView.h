@@ -58,6 +58,7 @@ public:
     void OnUpdateLoaded(CCmdUI* pCmdUI);
     LRESULT OnSetThumbSize(WPARAM wParam, LPARAM lParam);
     void OnSize(UINT nType, int cx, int cy);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
 
     // Looking at the images: the slide show, Find and an image's properties.
     void OnViewSelected();
