@@ -47,8 +47,11 @@ BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
         style |= TBSTYLE_TOOLTIPS;
     style |= dwStyle & WS_VISIBLE;
     JoinFrame(pParentWnd, dwStyle, nID);
-    if (!CWnd::CreateEx(0, TOOLBARCLASSNAMEA, nullptr, style, 0, 0, 100, m_sizeButton.cy + 4,
-            pParentWnd ? pParentWnd->m_hWnd : nullptr, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID))))
+    // The control lays its buttons out in the width it has: made as wide as the screen, they stay on
+    // one row until the frame gives the bar its own width.
+    if (!CWnd::CreateEx(0, TOOLBARCLASSNAMEA, nullptr, style, 0, 0, ::GetSystemMetrics(SM_CXSCREEN),
+            m_sizeButton.cy + 4, pParentWnd ? pParentWnd->m_hWnd : nullptr,
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID))))
         return FALSE;
     SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
     SendMessage(TB_SETBITMAPSIZE, 0, MAKELONG(m_sizeImage.cx, m_sizeImage.cy));

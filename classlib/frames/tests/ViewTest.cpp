@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -202,6 +203,58 @@ TEST(Views, AToolBarHostsAComboBoxAndAProgramsOwnBarTakesItsPlace)
     EXPECT_EQ(bar.Height(), 30);
     frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE);
     EXPECT_EQ(frame->info.updates, 1);
+    frame->DestroyWindow();
+}
+
+// A window of a registered class of the program's own, counting what reaches its object.
+class CCountingWnd : public CWnd {
+public:
+    int created = 0, destroyed = 0;
+    int OnCreate(LPCREATESTRUCT)
+    {
+        ++created;
+        return 0;
+    }
+    void OnDestroy()
+    {
+        ++destroyed;
+        CWnd::OnDestroy();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CCountingWnd, CWnd)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+TEST(Views, AToolBarOfManyButtonsKeepsOneRowAndRegisteredClassesAreShared)
+{
+    auto* frame = new CComboFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "Bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 480)));
+    // Seventeen places, made without widening the bar first: one row of buttons, as long as they are.
+    std::vector<UINT> buttons(17, ID_FILE_NEW);
+    for (int i : {3, 5, 7, 11, 13, 16})
+        buttons[static_cast<size_t>(i)] = ID_SEPARATOR;
+    ASSERT_TRUE(frame->toolBar.Create(frame));
+    ASSERT_TRUE(frame->toolBar.SetButtons(buttons.data(), 17));
+    CRect first, last;
+    frame->toolBar.GetItemRect(0, first);
+    frame->toolBar.GetItemRect(16, last);
+    EXPECT_EQ(last.top, first.top);
+    EXPECT_GT(last.left, 11 * 16);
+    EXPECT_LE(frame->toolBar.CalcFixedLayout(FALSE, TRUE).cy, 22 + 2 + 2);
+
+    const HCURSOR arrow = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    const LPCSTR name = AfxRegisterWndClass(CS_SAVEBITS, arrow);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(AfxRegisterWndClass(CS_SAVEBITS, arrow), name);
+    EXPECT_NE(std::string(AfxRegisterWndClass(CS_HREDRAW, arrow)), std::string(name));
+    CCountingWnd popup;
+    ASSERT_TRUE(popup.CreateEx(0, name, nullptr, WS_POPUP, 0, 0, 50, 20, frame->m_hWnd, nullptr));
+    EXPECT_EQ(popup.created, 1);
+    EXPECT_EQ(static_cast<UINT>(::GetClassLongA(popup.m_hWnd, GCL_STYLE)), UINT(CS_SAVEBITS));
+    popup.DestroyWindow();
+    EXPECT_EQ(popup.destroyed, 1);
     frame->DestroyWindow();
 }
 

@@ -183,6 +183,32 @@ LPCSTR CWnd::DefaultClassName()
     return name;
 }
 
+LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
+{
+    // One name for each set of arguments, kept for the process so that callers may hold the pointer.
+    static std::vector<std::unique_ptr<std::string>> names;
+    char name[96];
+    wsprintfA(name, "Classlib:%x:%x:%x:%x", nClassStyle, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(hCursor)),
+        static_cast<unsigned>(reinterpret_cast<UINT_PTR>(hbrBackground)),
+        static_cast<unsigned>(reinterpret_cast<UINT_PTR>(hIcon)));
+    for (const auto& known : names)
+        if (*known == name)
+            return known->c_str();
+    WNDCLASSA wc = {};
+    wc.style = nClassStyle;
+    wc.lpfnWndProc = &::DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = hCursor;
+    wc.hbrBackground = hbrBackground;
+    wc.hIcon = hIcon;
+    wc.lpszClassName = name;
+    WNDCLASSA existing = {};
+    if (!GetClassInfoA(wc.hInstance, name, &existing) && !RegisterClassA(&wc))
+        return nullptr;
+    names.push_back(std::make_unique<std::string>(name));
+    return names.back()->c_str();
+}
+
 BOOL CWnd::PreCreateWindow(CREATESTRUCTA&)
 {
     return TRUE;

@@ -1,5 +1,6 @@
 #include "ui/CCDView.h"
 
+#include "pictures/CDib.h"
 #include "sources/DiscUtilities.h"
 #include "sources/PcdFilesSource.h"
 #include "ui/CDiderView.h"
@@ -7,13 +8,16 @@
 #include "ui/CLayoutApp.h"
 #include "ui/CMainFrame.h"
 #include "ui/CSelectDriveDlg.h"
+#include "ui/CSourceDiskDlg.h"
 #include "ui/CStatusProgress.h"
+#include "ui/PanePictures.h"
 
 #include <classlib/CCmdUI.h>
 #include <classlib/CFrameWnd.h>
 #include <classlib/MessageBox.h>
 
 #include <algorithm>
+#include <memory>
 #include <sys/stat.h>
 // The resources' names come last: they stand for the same numbers as the class library's own.
 #include "resource.h"
@@ -70,6 +74,13 @@ ON_COMMAND(ID_FIND_NEXT, OnFindNext)
 ON_UPDATE_COMMAND_UI(ID_FIND_NEXT, OnUpdateHasSelection)
 ON_COMMAND(ID_SOURCE_PROPERTIES, OnSourceProperties)
 ON_UPDATE_COMMAND_UI(ID_SOURCE_PROPERTIES, OnUpdateSourceProperties)
+ON_COMMAND(ID_DISC_PROPERTIES, OnDiscProperties)
+ON_UPDATE_COMMAND_UI(ID_DISC_PROPERTIES, OnUpdateLoaded)
+ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateHasSelection)
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 CCDView::CCDView()
@@ -271,6 +282,8 @@ void CCDView::LoadSource(int mode, const std::vector<CString>* pNames)
         }
     }
     if (m_pSource) {
+        if (CSourceComboBox* combo = FilledCombo())
+            combo->ShowWindow(SW_SHOW);
         m_marks.Reset(m_pSource->GetImageCount());
         m_nSourceKind = BYTE(m_pSource->m_nKind ? m_pSource->m_nKind : kindPcdFiles);
         FillList(m_pSource->GetImageCount());
@@ -289,9 +302,12 @@ void CCDView::EnterUnloaded()
 {
     m_nSourceKind = 0;
     ResetList(FALSE);
-    if (CMainFrame* frame = CMainFrame::Of(this))
+    if (CMainFrame* frame = CMainFrame::Of(this)) {
         if (frame->m_pSourcePane == this)
             frame->m_pSourcePane = nullptr;
+        if (frame->m_wndCombo.m_hWnd)
+            frame->m_wndCombo.ShowWindow(SW_HIDE);
+    }
     if (m_hWnd) {
         SetScrollSizes(MM_TEXT, CSize(0, 0), CSize(0, 0), CSize(0, 0));
         Invalidate();
@@ -337,7 +353,16 @@ void CCDView::OnSize(UINT nType, int cx, int cy)
 void CCDView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     CMainFrame* frame = CMainFrame::Of(this);
-    if (nChar == VK_TAB && ::GetKeyState(VK_SHIFT) >= 0) {
+    // Shift+Tab opens the chooser when it holds entries.
+    if (nChar == VK_TAB && ::GetKeyState(VK_SHIFT) < 0) {
+        if (CSourceComboBox* combo = Source() ? FilledCombo() : nullptr) {
+            combo->ShowWindow(SW_SHOW);
+            combo->SetFocus();
+            combo->SendMessage(CB_SHOWDROPDOWN, TRUE);
+        }
+        return;
+    }
+    if (nChar == VK_TAB) {
         if (frame && frame->m_pLayoutPane)
             frame->SetActiveView(frame->m_pLayoutView);
         return;
@@ -537,6 +562,82 @@ LRESULT CCDView::OnSetThumbSize(WPARAM wParam, LPARAM lParam)
         FillList(m_pSource->GetImageCount());
     Invalidate();
     return 0;
+}
+
+CSourceComboBox* CCDView::FilledCombo() const
+{
+    CMainFrame* frame = CMainFrame::Of(this);
+    return frame && frame->m_wndCombo.m_hWnd && frame->m_wndCombo.GetCount() > 0 ? &frame->m_wndCombo : nullptr;
+}
+
+CSourceCombo* CCDView::SourceCombo()
+{
+    CMainFrame* frame = CMainFrame::Of(this);
+    return frame && frame->m_wndCombo.m_hWnd ? &frame->m_wndCombo : nullptr;
+}
+
+void CCDView::RefreshFromChooser()
+{
+    if (!m_pSource || !m_nSourceKind)
+        return;
+    BeginWaitCursor();
+    ResetList(FALSE);
+    m_marks.Reset(0);
+    FillList(m_pSource->GetImageCount());
+    m_marks.Reset(m_pSource->GetImageCount());
+    if (CMainFrame* frame = CMainFrame::Of(this))
+        frame->m_pSourcePane = this;
+    if (CDiderDoc* doc = Document())
+        doc->Layout().MarkSourceImages(*m_pSource, m_marks);
+    EndWaitCursor();
+    Invalidate();
+    UpdateWindow();
+}
+
+void CCDView::OnDiscProperties()
+{
+    if (!Source())
+        return;
+    CSourceDiskDlg dialog(AfxGetApp()->m_pMainWnd, FALSE, FALSE);
+    CSourceDiskDlg::FillFrom(
+        dialog, *m_pSource, m_strImagePath, LayoutApp()->m_strDateFormat, LayoutApp()->m_strTimeFormat);
+    dialog.DoModal();
+}
+
+void CCDView::OnEditCopy()
+{
+    int first = 0, last = 0;
+    GetSelection(first, last);
+    if (!Source() || !first)
+        return;
+    CString name;
+    m_pSource->GetImageName(WORD(first), name);
+    // The thumbnail made for the copy is this command's to delete.
+    std::unique_ptr<CDib> thumb(GetItem(first));
+    CopyPictureToClipboard(
+        this, name.IsEmpty() ? CString() : m_pSource->m_strRoot + m_pSource->m_strImageFolder + name, thumb.get());
+}
+
+void CCDView::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    SelectAt(nFlags, point.x, point.y);
+}
+
+void CCDView::OnRButtonUp(UINT, CPoint point)
+{
+    if (!Source() || m_nCell <= 0 || !ItemAt(point))
+        return;
+    if (CMainFrame* frame = CMainFrame::Of(this))
+        frame->SetActiveView(this, FALSE);
+    ShowPanePopup(this, 0, point);
+}
+
+void CCDView::OnSetFocus(CWnd* pOldWnd)
+{
+    CImgList::OnSetFocus(pOldWnd);
+    if (Source())
+        if (CSourceComboBox* combo = FilledCombo())
+            combo->ShowWindow(SW_SHOW);
 }
 
 BOOL CCDView::IsPaletteDisplay() const

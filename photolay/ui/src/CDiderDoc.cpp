@@ -1,6 +1,9 @@
 #include "ui/CDiderDoc.h"
 
+#include "ui/CCDView.h"
 #include "ui/CCreateCdDlg.h"
+#include "ui/CDiderView.h"
+#include "ui/CMainFrame.h"
 #include "ui/CRenameAllDlg.h"
 #include "ui/CStatusProgress.h"
 
@@ -119,7 +122,16 @@ void CDiderDoc::OnEditUndo()
         SendMessageA(focus, kEditUndoMessage, 0, 0);
         return;
     }
+    // When neither pane held items, the undo may fill one: the frame's active view follows it.
+    CMainFrame* frame = CMainFrame::Of(nullptr);
+    const BOOL neitherBefore = frame && !frame->m_pSourcePane && !frame->m_pLayoutPane;
     m_layout.OnUndo();
+    if (!neitherBefore)
+        return;
+    if (frame->m_pSourcePane)
+        frame->SetActiveView(frame->m_pSourcePane);
+    else if (!frame->m_pLayoutPane)
+        frame->SetActiveView(nullptr);
 }
 
 void CDiderDoc::OnUpdateHasImages(CCmdUI* pCmdUI)

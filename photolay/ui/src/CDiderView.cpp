@@ -8,6 +8,7 @@
 #include "ui/CLayoutApp.h"
 #include "ui/CMainFrame.h"
 #include "ui/CNameEdit.h"
+#include "ui/PanePictures.h"
 
 #include <classlib/CCmdUI.h>
 #include <classlib/CDC.h>
@@ -37,6 +38,11 @@ BEGIN_MESSAGE_MAP(CDiderView, CImgList)
 ON_WM_CREATE()
 ON_WM_KEYDOWN()
 ON_MESSAGE(UM_FOCUSEDIT, OnFocusEdit)
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_SETFOCUS()
+ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateHasSelection)
 ON_COMMAND(ID_REMOVE_ALL, OnRemoveAll)
 ON_UPDATE_COMMAND_UI(ID_REMOVE_ALL, OnUpdateHasItems)
 ON_COMMAND(ID_REMOVE_SELECTED, OnRemoveSelected)
@@ -540,6 +546,45 @@ void CDiderView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     CImgList::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CDiderView::OnEditCopy()
+{
+    CDiderDoc* doc = Document();
+    int first = 0, last = 0;
+    GetSelection(first, last);
+    CImageInfo* info = doc && first ? doc->Layout().m_cat.Image(first - 1) : nullptr;
+    CString path;
+    // The image file is read only while its disc is the one the source pane shows.
+    CMainFrame* frame = CMainFrame::Of(this);
+    CDiskInfo* disc = info ? doc->Layout().m_cat.DiscOf(info) : nullptr;
+    if (disc && int(info->m_nDisc) == doc->Layout().m_nCurrentDisc && frame && frame->m_pSourcePane
+        && frame->m_pSourcePane->Source())
+        path = disc->m_strRoot + disc->m_strImageFolder + info->m_strName;
+    CopyPictureToClipboard(this, path, info ? info->m_pThumb : nullptr);
+}
+
+void CDiderView::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    SelectAt(nFlags, point.x, point.y);
+}
+
+void CDiderView::OnRButtonUp(UINT, CPoint point)
+{
+    if (m_nCell <= 0 || !ItemAt(point))
+        return;
+    if (CMainFrame* frame = CMainFrame::Of(this))
+        frame->SetActiveView(this, FALSE);
+    ShowPanePopup(this, 1, point);
+}
+
+void CDiderView::OnSetFocus(CWnd* pOldWnd)
+{
+    CImgList::OnSetFocus(pOldWnd);
+    // The chooser belongs to the source side.
+    CMainFrame* frame = CMainFrame::Of(this);
+    if (frame && m_nCell > 0 && frame->m_wndCombo.m_hWnd && frame->m_wndCombo.GetCount() > 0)
+        frame->m_wndCombo.ShowWindow(SW_HIDE);
 }
 
 // ----- printing

@@ -1,7 +1,9 @@
 #include "ui/CImgList.h"
 
 #include "pictures/CDib.h"
+#include "ui/CDragImage.h"
 #include "ui/CLayoutApp.h"
+#include "ui/CMainFrame.h"
 
 #include <classlib/CDC.h>
 
@@ -34,6 +36,7 @@ CImgList::CImgList() = default;
 
 CImgList::~CImgList()
 {
+    delete m_pDragImage;
     ResetList(FALSE);
 }
 
@@ -409,6 +412,7 @@ void CImgList::OnMouseMove(UINT nFlags, CPoint point)
         }
         m_ptPrev = m_ptLast;
         m_ptLast = point;
+        MoveDragImage(point);
         return;
     }
     if (m_nDragCount == 0)
@@ -422,24 +426,71 @@ void CImgList::OnMouseMove(UINT nFlags, CPoint point)
         return;
     }
     m_nDragCount = 0;
+    StartDrag(point);
+}
+
+HWND CImgList::DragWindow() const
+{
+    CMainFrame* frame = CMainFrame::Of(this);
+    return frame && frame->m_wndSplitter.m_hWnd ? frame->m_wndSplitter.m_hWnd : ::GetParent(m_hWnd);
+}
+
+void CImgList::StartDrag(CPoint point)
+{
     // The image dragged is the first selected item's thumbnail, or a plain cell when it has none.
-    CDib* item = m_nFlags & flagOwnItems ? GetItem(m_nFirst) : m_cache[m_nFirst];
+    // A thumbnail made for the drag (the list does not own its items' objects only with
+    // flagOwnItems) is deleted once its bitmap is made.
+    CDib* item = GetItem(m_nFirst);
+    const BOOL madeForDrag = !(m_nFlags & flagOwnItems);
+    CBitmap* bitmap = nullptr;
     int width = m_nCell, height = m_nCell;
-    if (item && !item->IsEmpty()) {
-        width = item->Width();
-        height = item->Height();
+    {
+        CClientDC screen(nullptr);
+        if (item && !item->IsEmpty())
+            bitmap = item->MakeBitmap(&screen, width, height);
+        if (!bitmap) {
+            width = height = m_nCell;
+            bitmap = new CBitmap;
+            HDC memory = ::CreateCompatibleDC(screen.m_hDC);
+            bitmap->Attach(::CreateCompatibleBitmap(screen.m_hDC, width, height));
+            HGDIOBJ old = ::SelectObject(memory, bitmap->m_hObject);
+            RECT all = {0, 0, width, height};
+            ::FillRect(memory, &all, ::GetSysColorBrush(COLOR_BTNSHADOW));
+            ::SelectObject(memory, old);
+            ::DeleteDC(memory);
+        }
     }
+    if (madeForDrag)
+        delete item;
     const int row = (m_nFirst - 1) / m_nColumns, column = (m_nFirst - 1) % m_nColumns;
     const CPoint pos = GetScrollPosition();
     int ox = m_nGap + (m_nCell + m_nGap) * column + (m_nCell - width) / 2 - point.x - pos.x;
     int oy = row * m_nRowHeight + (m_nCell - height) / 2 - point.y - pos.y;
+    // Grabbed beside the picture: the pointer is put on its nearest edge, and a failed drop does
+    // not fly back.
+    m_bNoFlyBack = ox > 0 || ox <= -width || oy > 0 || oy <= -height;
     ox = std::min(0, std::max(ox, 1 - width));
     oy = std::min(0, std::max(oy, 1 - height));
     m_ptDragOffset = CSize(ox, oy);
     m_sizeDrag = CSize(width, height);
+    delete m_pDragImage;
+    POINT start = point;
+    const HWND holder = DragWindow();
+    ::MapWindowPoints(m_hWnd, holder, &start, 1);
+    m_pDragImage = new CDragImage(holder, bitmap, start, SIZE {ox, oy});
     m_nDragState = 1;
     m_ptLast = m_ptPrev = point;
     SetCapture();
+    MoveDragImage(point);
+}
+
+void CImgList::MoveDragImage(CPoint point)
+{
+    if (!m_pDragImage)
+        return;
+    POINT at = point;
+    ::MapWindowPoints(m_hWnd, m_pDragImage->m_hWnd, &at, 1);
+    m_pDragImage->Move(at);
 }
 
 void CImgList::OnTimer(UINT_PTR id)
@@ -447,8 +498,20 @@ void CImgList::OnTimer(UINT_PTR id)
     if (id == kDragScrollTimer) {
         CImgList* target = nullptr;
         int rows = 0;
-        if (HitTestDrop(target, rows, m_ptLast.x, m_ptLast.y) && target && rows)
+        if (!HitTestDrop(target, rows, m_ptLast.x, m_ptLast.y) || !target)
+            return;
+        const BOOL moved = m_ptLast != m_ptPrev;
+        if (rows) {
+            // The image is moved round the scroll, so that the background saved under it stays right.
+            if (moved || rows > 0)
+                MoveDragImage(m_ptLast);
             target->SendMessage(UM_SCROLLROWS, 0, LPARAM(rows));
+            if (moved || rows > 0)
+                MoveDragImage(m_ptLast);
+        } else if (moved) {
+            MoveDragImage(m_ptLast);
+        }
+        m_ptPrev = m_ptLast;
         return;
     }
     if (id == kExtendTimer && m_bExtending && m_nCell > 0) {
@@ -477,15 +540,27 @@ void CImgList::EndDrag(BOOL bDrop, CPoint point)
     m_ptLast = point;
     if (CWnd* main = AfxGetApp()->m_pMainWnd)
         main->SendMessage(WM_SETMESSAGESTRING, 57345, 0);
-    ::ReleaseCapture();
+    CDragImage* image = m_pDragImage;
+    m_pDragImage = nullptr;
+    CImgList* target = nullptr;
+    int rows = 0;
     if (m_bNoDropCursor) {
         m_bNoDropCursor = 0;
         ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-        return;
+    } else if (bDrop && HitTestDrop(target, rows, point.x, point.y) && target) {
+        if (image)
+            image->End(TRUE);
+    } else {
+        target = nullptr;
+        if (image && bDrop && !m_bNoFlyBack)
+            image->FlyBack(10);
     }
-    CImgList* target = nullptr;
-    int rows = 0;
-    if (bDrop && HitTestDrop(target, rows, point.x, point.y) && target)
+    if (image) {
+        image->End(TRUE);
+        delete image;
+    }
+    ::ReleaseCapture();
+    if (target)
         DropItems(target);
 }
 

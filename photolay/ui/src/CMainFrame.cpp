@@ -1,5 +1,7 @@
 #include "ui/CMainFrame.h"
 
+#include "sources/DiscUtilities.h"
+#include "sources/StockLibSource.h"
 #include "ui/CCDView.h"
 #include "ui/CChooseItemsDlg.h"
 #include "ui/CDiderDoc.h"
@@ -19,6 +21,7 @@
 namespace {
 constexpr UINT kSourceCaption = 14, kLayoutCaption = 15;
 constexpr UINT kSourcePaneId = 109, kLayoutPaneId = 110, kDiscBarId = 104;
+constexpr UINT kTipScreenHelp = 24, kTipHelp = 48;
 
 // Which pane a forwarded command belongs to: 1 the source pane, 2 the layout pane, 0 neither.
 int CommandOwner(UINT id)
@@ -180,6 +183,9 @@ ON_COMMAND(ID_OPTIONS, OnOptions)
 ON_COMMAND(ID_SHOW_PCD_FILES, OnShowPcdFiles)
 ON_MESSAGE(WM_QUERYNEWPALETTE, OnQueryNewPalette)
 ON_MESSAGE(WM_PALETTECHANGED, OnPaletteChanged)
+ON_CBN_SELCHANGE(IDC_SOURCE_COMBO, OnComboSelChange)
+ON_CBN_CLOSEUP(IDC_SOURCE_COMBO, OnComboCloseUp)
+ON_MESSAGE(UM_COMBOKEY, OnComboKey)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -223,20 +229,91 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     static const UINT buttons[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_CREATE_CD, ID_SEPARATOR,
         ID_FIND_NEXT, ID_SEPARATOR, ID_SORT_NAME, ID_SORT_SOURCE, ID_SORT_DATE, ID_SEPARATOR, ID_FILE_PRINT,
         ID_SEPARATOR, ID_HELP_INDEX, ID_CONTEXT_HELP, ID_SEPARATOR};
-    if (!m_wndToolBar.Create(
-            this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_BORDER_BOTTOM | CBRS_TOOLTIPS | CBRS_FLYBY, AFX_IDW_TOOLBAR)
+    if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_BORDER_BOTTOM, AFX_IDW_TOOLBAR)
         || !m_wndToolBar.LoadBitmap(IDB_TOOLBAR) || !m_wndToolBar.SetButtons(buttons, 17))
         return -1;
-    // The bar is made narrow; laid out at the screen's width its buttons stay on one row.
-    m_wndToolBar.SetWindowPos(nullptr, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), 28, SWP_NOMOVE | SWP_NOZORDER);
     static const UINT indicators[] = {ID_SEPARATOR};
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_BORDER_TOP, AFX_IDW_STATUS_BAR)
         || !m_wndStatusBar.SetIndicators(indicators, 1))
         return -1;
+    if (IsWindows95())
+        m_wndStatusBar.SetBarStyle(m_wndStatusBar.GetBarStyle() | 0x280);
     if (!m_wndDiscBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_BORDER_TOP, kDiscBarId))
+        return -1;
+    // These replace the profile's values while the program runs; the bar writes them back at exit.
+    m_wndToolBar.SetWait(1500);
+    m_wndToolBar.SetSystemFont(FALSE);
+    static const std::pair<UINT, UINT> tips[] = {{ID_CONTEXT_HELP, kTipScreenHelp}, {ID_HELP_INDEX, kTipHelp}};
+    m_wndToolBar.SetTipTexts(tips, 2);
+    if (!CreateCombo())
         return -1;
     RecalcLayout();
     return 0;
+}
+
+BOOL CMainFrame::CreateCombo()
+{
+    CRect button;
+    m_wndToolBar.GetItemRect(15, button);
+    const CRect place(
+        button.right + 8, button.top, button.right + 8 + 220, button.bottom + ::GetSystemMetrics(SM_CYSCREEN) / 2);
+    // Hidden until a source fills it.
+    if (!m_wndCombo.Create(WS_CHILD | WS_VSCROLL | CBS_SORT | CBS_DROPDOWNLIST, place, &m_wndToolBar, IDC_SOURCE_COMBO))
+        return FALSE;
+    LayoutApp()->ApplyDialogFont(&m_wndCombo, FALSE);
+    if (LayoutApp()->m_dialogFont.m_hObject)
+        m_wndCombo.SetFont(HFONT(LayoutApp()->m_dialogFont.m_hObject), FALSE);
+    return TRUE;
+}
+
+CCDView* CMainFrame::SourcePaneOfKind(int kind) const
+{
+    return m_pSourcePane && m_pSourcePane->SourceKind() == kind && m_pSourcePane->Source() ? m_pSourcePane : nullptr;
+}
+
+void CMainFrame::OnComboSelChange()
+{
+    const int selected = std::max(0, m_wndCombo.GetCurSel());
+    if (CCDView* pane = SourcePaneOfKind(kindCatalog)) {
+        pane->SendMessage(UM_SELECTITEM, WPARAM(m_wndCombo.GetItemData(selected)), 0);
+        return;
+    }
+    if (CCDView* pane = SourcePaneOfKind(kindStockLibrary)) {
+        BeginWaitCursor();
+        static_cast<CStockLibSource*>(pane->Source())
+            ->SelectSeries(long(m_wndCombo.GetItemData(selected)), &m_wndCombo);
+        pane->RefreshFromChooser();
+        EndWaitCursor();
+    }
+}
+
+LRESULT CMainFrame::OnComboKey(WPARAM wParam, LPARAM)
+{
+    CCDView* pane = SourcePaneOfKind(kindCatalog);
+    if (!pane)
+        return 0;
+    m_wndCombo.SendMessage(CB_SHOWDROPDOWN, FALSE);
+    const int selected = m_wndCombo.GetCurSel();
+    int first = 0, last = 0;
+    pane->GetSelection(first, last);
+    const WPARAM item = wParam != 1 && selected >= 0 ? WPARAM(m_wndCombo.GetItemData(selected)) : WPARAM(first);
+    pane->SendMessage(UM_SELECTITEM, item, 0);
+    pane->SetFocus();
+    return 0;
+}
+
+void CMainFrame::OnComboCloseUp()
+{
+    // The choice is made: the focus goes back to where the user works, and the pane keeps the
+    // image the choice selected.
+    if (::GetFocus() != m_wndCombo.m_hWnd || !SourcePaneOfKind(kindCatalog))
+        return;
+    if (m_pSourcePane)
+        m_pSourcePane->SetFocus();
+    else if (m_pLayoutPane)
+        m_pLayoutPane->SetFocus();
+    else
+        SetFocus();
 }
 
 BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)

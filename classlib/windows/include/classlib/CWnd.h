@@ -190,6 +190,9 @@ public:
     CWnd* ChildWindowFromPoint(POINT point) const { return FromHandle(::ChildWindowFromPoint(m_hWnd, point)); }
     // Help for this window's context; the application's WinHelp by default.
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+    // The default handling of WM_DESTROY (the previous procedure's, for a subclassed control), for a
+    // class whose own ON_WM_DESTROY handler ends by calling its base.
+    void OnDestroy() { DefWindowProc(WM_DESTROY, 0, 0); }
 
 protected:
     WNDPROC* GetSuperWndProcAddr() { return &m_pfnSuper; }
@@ -206,6 +209,13 @@ private:
 
 // The one window procedure of the library, for windows that are subclassed by hand.
 CLASSLIB_API LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The name of a window class of this program with the class style, cursor, background brush and
+// icon given (each may be null), registered on first use; the same arguments give the same name.
+// Windows of it made through CWnd::CreateEx reach their object from their first message. The name
+// stays valid for the process; null when the class cannot be registered.
+CLASSLIB_API LPCSTR AfxRegisterWndClass(
+    UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
 
 namespace classlib {
 

@@ -14,6 +14,7 @@
 class CCmdUI;
 class CHintWnd;
 class CSlideShowDlg;
+class CSourceComboBox;
 
 class CCDView : public CImgList, public CSourcePaneLink, private CSourceHost {
     DECLARE_DYNCREATE(CCDView)
@@ -80,6 +81,13 @@ public:
     // A thumbnail for someone else (the About box): what cannot be read is not reported.
     CDib* QuietThumbnail(WORD n);
     LRESULT OnShowLater(WPARAM, LPARAM);
+    // After a new choice in the tool bar's chooser: the source's thumbnails again.
+    void RefreshFromChooser();
+    void OnDiscProperties();
+    void OnEditCopy();
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnRButtonUp(UINT nFlags, CPoint point);
+    void OnSetFocus(CWnd* pOldWnd);
 
     static WORD s_nThumbMode;
 
@@ -92,6 +100,8 @@ protected:
     // Where the focus goes once the pane has settled, with or without a source.
     void SettleFocus();
     static void CALLBACK SlideTimerProc(HWND hwnd, UINT, UINT_PTR, DWORD);
+    // The tool bar's chooser, when it holds entries; null otherwise.
+    CSourceComboBox* FilledCombo() const;
 
     CImageSource* m_pSource = nullptr;
     CString m_strImagePath;
@@ -120,7 +130,7 @@ private:
     void ShowMessage(UINT stringId, UINT icon) override;
     void ShowText(const CString& text) override;
     std::unique_ptr<CSourceProgress> StartProgress(const CString& text) override;
-    CSourceCombo* SourceCombo() override { return nullptr; }
+    CSourceCombo* SourceCombo() override;
     int ThumbnailSizeOption() const override { return s_nThumbMode; }
     CString LoadString(UINT id) const override;
 };

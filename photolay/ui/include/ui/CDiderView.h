@@ -46,6 +46,10 @@ public:
     void OnUpdateHasItems(CCmdUI* pCmdUI);
     void OnUpdateHasSelection(CCmdUI* pCmdUI);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnEditCopy();
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnRButtonUp(UINT nFlags, CPoint point);
+    void OnSetFocus(CWnd* pOldWnd);
     LRESULT OnAddImage(WPARAM wParam, LPARAM lParam);
     LRESULT OnAddImages(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetSelectionMessage(WPARAM wParam, LPARAM lParam);

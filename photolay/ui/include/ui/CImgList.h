@@ -9,6 +9,7 @@
 #include <vector>
 
 class CDib;
+class CDragImage;
 
 // The list's own window messages.
 constexpr UINT UM_ADDIMAGE = WM_USER + 1;
@@ -81,6 +82,11 @@ protected:
     void EvictFarthest(int n);
     void EndDrag(BOOL bDrop, CPoint point);
     void MoveKeySelection(int newFirst, int newLast, BOOL bScrollToTop);
+    void StartDrag(CPoint point);
+    // The drag image follows the pointer (client coordinates of this pane).
+    void MoveDragImage(CPoint point);
+    // The window that holds both panes, in which the drag image is drawn.
+    HWND DragWindow() const;
 
     DWORD m_nFlags = 0;
     WORD m_nSavedFirst = 0, m_nSavedLast = 0;
@@ -99,6 +105,8 @@ protected:
     BYTE m_bExtending = 0;
     WORD m_bNoDropCursor = 0;
     WORD m_nDragCount = 0;
+    CDragImage* m_pDragImage = nullptr;
+    BYTE m_bNoFlyBack = 0;
     std::vector<CDib*> m_cache;
     CPoint m_ptLast;
     CSize m_ptDragOffset;

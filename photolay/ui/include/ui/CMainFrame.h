@@ -3,6 +3,8 @@
 // strip, in a static splitter; the tool bar and the status bar. It keeps the view options and hands
 // commands to the pane that owns them.
 #include "ui/CDiscInfoBar.h"
+#include "ui/CSourceComboBox.h"
+#include "ui/CToolTipBar.h"
 
 #include <classlib/CFrameWnd.h>
 #include <classlib/CSplitterWnd.h>
@@ -69,16 +71,25 @@ public:
     int m_bShowNewName = 1, m_bShowBrief = 1, m_bShowDate = 1, m_bShowSize = 1, m_bShowSourceType = 1;
     DWORD m_dwThumbSetting = 0;
     BYTE m_bListView = 1;
+    CSourceComboBox m_wndCombo;
     CStatusBar m_wndStatusBar;
-    CToolBar m_wndToolBar;
+    CToolTipBar m_wndToolBar;
     CDiscInfoBar m_wndDiscBar;
 
     void OnDiscInfoBar();
     void OnUpdateDiscInfoBar(CCmdUI* pCmdUI);
     void OnOptions();
     void OnShowPcdFiles();
+    // The chooser: a catalog disc's description picks its image, a stock library's series its
+    // thumbnails.
+    void OnComboSelChange();
+    void OnComboCloseUp();
+    LRESULT OnComboKey(WPARAM wParam, LPARAM);
 
 protected:
     BOOL RealizeHalftone();
+    BOOL CreateCombo();
+    // The loaded source of the registered source pane, when it is of the kind; else null.
+    CCDView* SourcePaneOfKind(int kind) const;
     DECLARE_MESSAGE_MAP()
 };
