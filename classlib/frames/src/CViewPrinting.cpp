@@ -88,6 +88,10 @@ UINT CView::PrintPages(CDC* pDC, CPrintInfo* pInfo, BOOL bPages)
 {
     pDC->m_bPrinting = TRUE;
     const bool fallback = pDC->GetDeviceCaps(TECHNOLOGY) != DT_RASPRINTER && !pInfo->m_pd.hDC;
+    // A caller printing into a context of its own (a bitmap, a metafile) may give the page's size in
+    // device units as m_rectDraw; otherwise such a context gets the fallback page.
+    const RECT ownPage = pInfo->m_rectDraw;
+    const bool givenPage = fallback && !::IsRectEmpty(&ownPage);
     OnBeginPrinting(pDC, pInfo);
     UINT printed = 0;
     const UINT last = pInfo->GetToPage();
@@ -104,7 +108,12 @@ UINT CView::PrintPages(CDC* pDC, CPrintInfo* pInfo, BOOL bPages)
             pDC->RestoreDC(saved);
             break;
         }
-        SetDrawRectangle(pDC, pInfo, fallback);
+        if (givenPage) {
+            pInfo->m_rectDraw = ownPage;
+            pDC->DPtoLP(&pInfo->m_rectDraw);
+        } else {
+            SetDrawRectangle(pDC, pInfo, fallback);
+        }
         OnPrint(pDC, pInfo);
         ++printed;
         if (bPages)

@@ -24,6 +24,7 @@ class CRowsView : public CScrollView {
 public:
     int items = 30;
     std::vector<UINT> pagesPrinted;
+    RECT lastPage {};
     void OnInitialUpdate() override
     {
         SetScrollSizes(MM_TEXT, CSize(300, kRows * kRowHeight), CSize(300, 3 * kRowHeight), CSize(30, kRowHeight));
@@ -41,6 +42,7 @@ public:
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
     {
         pagesPrinted.push_back(pInfo->m_nCurPage);
+        lastPage = pInfo->m_rectDraw;
         EXPECT_GT(pInfo->m_rectDraw.right, 0);
         pDC->Rectangle(10, 10, 100, 100);
     }
@@ -119,7 +121,18 @@ TEST(Views, PrintingIntoAMetafileEndsWhenTheItemsDo)
         EXPECT_EQ(pages, expected) << items;
         ASSERT_EQ(view->pagesPrinted.size(), expected);
         EXPECT_EQ(view->pagesPrinted.back(), expected);
+        EXPECT_EQ(view->lastPage.right, 2550) << "the fallback page";
     }
+    // A page of the caller's own size.
+    CClientDC screen(nullptr);
+    CDC metafile;
+    ASSERT_TRUE(metafile.Attach(CreateEnhMetaFileA(screen, nullptr, nullptr, nullptr)));
+    CPrintInfo info;
+    ::SetRect(&info.m_rectDraw, 0, 0, 900, 700);
+    view->PrintPages(&metafile, &info, FALSE);
+    DeleteEnhMetaFile(CloseEnhMetaFile(metafile.Detach()));
+    EXPECT_EQ(view->lastPage.right, 900);
+    EXPECT_EQ(view->lastPage.bottom, 700);
     frame->DestroyWindow();
 }
 

@@ -16,6 +16,8 @@ namespace {
 
 constexpr char kLetter = 'P';
 constexpr int kSourcePane = 109, kLayoutPane = 110, kAddAll = 32782, kBrief = 1022, kOriginalName = 1025;
+constexpr int kToolBar = 0xE800, kStatusBar = 0xE801, kChooser = 1072, kCopy = 57634, kCreateCd = 32783,
+              kJewelCase = 32803, kVolumeLabel = 1048, kPrintPreview = 57608;
 
 // A Photo CD of pictures of the given sizes: ImageMagick's image files, an overview of their base
 // pictures and INFO.PCD.
@@ -135,7 +137,8 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     const std::string ini = std::string(windows) + "\\burnwell.ini";
     {
         std::ofstream out(ini, std::ios::binary | std::ios::trunc);
-        out << "[Burnwell]\r\nQuiet=1\r\nOutput=" << dir.File("discs") << "\r\n";
+        out << "[Burnwell]\r\nQuiet=1\r\nLog=" << dir.File("calls.log") << "\r\nOutput=" << dir.File("discs")
+            << "\r\n";
     }
     const std::string disc = MakePhotoCd(dir, {"768x512", "512x768", "768x512", "768x512", "768x512"});
     std::string error;
@@ -168,7 +171,7 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     PostMessageA(source, WM_LBUTTONUP, 0, MAKELPARAM(160, 40));
     EXPECT_TRUE(testkit::WaitFor(
         [&] { return testkit::WindowText(frame).find('*') != std::string::npos; }, testkit::Millis(10000)))
-        << testkit::WindowText(frame);
+        << testkit::WindowText(frame) << "\n" << testkit::ReadFile(dir.File("calls.log"));
     const std::string second = shots + "\\photolay-one-added.png";
     EXPECT_TRUE(WaitForPicture(second, layout, 20, 20, 90, 60));
 
@@ -176,7 +179,14 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     // image there; the layout then holds two pictures and the source pane marks both.
     POINT onLayout {60, 5};
     MapWindowPoints(layout, source, &onLayout, 1);
-    ASSERT_TRUE(testkit::Drag(source, POINT {360, 40}, onLayout));
+    // Held half way, the thumbnail shows through a screen door over what lies under it.
+    PostMessageA(source, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(360, 40));
+    for (int i = 1; i <= 8; ++i)
+        PostMessageA(source, WM_MOUSEMOVE, MK_LBUTTON,
+            MAKELPARAM(360 + (onLayout.x - 360) * i / 16, 40 + (onLayout.y + 200 - 40) * i / 16));
+    Sleep(1000);
+    ASSERT_TRUE(testkit::Screenshot(shots + "\\photolay-drag-image.png"));
+    ASSERT_TRUE(testkit::Drag(source, POINT {360 + (onLayout.x - 360) / 2, 40 + (onLayout.y + 160) / 2}, onLayout));
     const std::string dragged = shots + "\\photolay-dragged.png";
     EXPECT_TRUE(WaitForPicture(dragged, layout, 20, 150, 90, 190));
 
@@ -197,6 +207,117 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     ASSERT_TRUE(testkit::PostCommand(frame, kAddAll));
     Sleep(2500);
     ASSERT_TRUE(testkit::Screenshot(shots + "\\photolay-all-added.png"));
+
+    // The pointer resting on the context-help button shows the program's own tip under it and the
+    // command's prompt in the status bar. The button stands just left of the chooser's place.
+    HWND bar = testkit::FindControl(frame, kToolBar);
+    HWND chooser = testkit::FindControl(frame, kChooser);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_FALSE(IsWindowVisible(chooser));
+    RECT chooserRect {}, barRect {};
+    GetWindowRect(chooser, &chooserRect);
+    GetWindowRect(bar, &barRect);
+    SetCursorPos(chooserRect.left - 8 - 11, (barRect.top + barRect.bottom) / 2);
+    HWND tip = testkit::FindTopWindow(program.Id(), "Screen/Menu Help", nullptr, testkit::Millis(10000));
+    EXPECT_NE(tip, nullptr);
+    EXPECT_TRUE(testkit::WaitFor([&] {
+        return testkit::WindowText(testkit::FindControl(frame, kStatusBar)).find("for help") != std::string::npos;
+    })) << testkit::WindowText(testkit::FindControl(frame, kStatusBar));
+    ASSERT_TRUE(testkit::Screenshot(shots + "\\photolay-tool-tip.png"));
+    SetCursorPos(600, 900);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !tip || !IsWindow(tip); }));
+
+    // Copy of the layout's first image: its file's picture at 192 x 128, 24 bits, as CF_DIB.
+    PostMessageA(layout, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 40));
+    PostMessageA(layout, WM_LBUTTONUP, 0, MAKELPARAM(60, 40));
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    ASSERT_TRUE(testkit::PostCommand(frame, kCopy));
+    BITMAPINFOHEADER copied {};
+    EXPECT_TRUE(testkit::WaitFor([&] {
+        if (!IsClipboardFormatAvailable(CF_DIB) || !OpenClipboard(nullptr))
+            return false;
+        if (HGLOBAL dib = GetClipboardData(CF_DIB)) {
+            copied = *static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+            GlobalUnlock(dib);
+        }
+        CloseClipboard();
+        return copied.biWidth != 0;
+    }));
+    EXPECT_EQ(copied.biWidth, 192);
+    EXPECT_EQ(copied.biHeight, 128);
+    EXPECT_EQ(copied.biBitCount, 24);
+
+    // The jewel case takes the five thumbnails; Create CD records the layout with its catalog.
+    ASSERT_TRUE(testkit::PostCommand(frame, kJewelCase));
+    Sleep(1500);
+    ASSERT_TRUE(testkit::PostCommand(frame, kCreateCd));
+    HWND create = testkit::FindTopWindow(program.Id(), "Create CD From Layout");
+    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(testkit::SetControlText(create, kVolumeLabel, "HOLIDAY_96"));
+    ASSERT_TRUE(testkit::Screenshot(shots + "\\photolay-create-cd.png"));
+    ASSERT_TRUE(testkit::ClickButton(create, IDOK));
+    std::string iso;
+    EXPECT_TRUE(testkit::WaitFor(
+        [&] {
+            WIN32_FIND_DATAA found {};
+            HANDLE find = FindFirstFileA(dir.File("discs\\*.iso").c_str(), &found);
+            if (find == INVALID_HANDLE_VALUE)
+                return false;
+            FindClose(find);
+            iso = dir.File(std::string("discs\\") + found.cFileName);
+            return true;
+        },
+        testkit::Millis(30000)));
+    ASSERT_FALSE(iso.empty());
+    // The stand-in writes the jewel-case page beside the disc.
+    const std::string page = iso.substr(0, iso.size() - 4) + " jewel case.bmp";
+    EXPECT_TRUE(testkit::WaitFor([&] { return testkit::FileExists(page); }));
+    const auto judged = testkit::RunJudge("identify -regard-warnings " + testkit::Quote(testkit::HostPath(page)));
+    EXPECT_EQ(judged.exitCode, 0) << judged.output;
+    Sleep(1000);
+    const std::string next = dir.File("next");
+    CreateDirectoryA(next.c_str(), nullptr);
+    const auto out = testkit::RunJudge(
+        "7z x -y -o" + testkit::Quote(testkit::HostPath(next)) + " " + testkit::Quote(testkit::HostPath(iso)));
+    ASSERT_EQ(out.exitCode, 0) << out.output;
+    for (int n = 1; n <= 5; ++n) {
+        const std::string name = "IMG000" + std::to_string(n) + ".PCD";
+        EXPECT_EQ(testkit::ReadFile(next + "\\VELTRIX\\" + name), testkit::ReadFile(disc + "\\PHOTO_CD\\IMAGES\\" + name))
+            << name;
+    }
+    EXPECT_TRUE(testkit::FileExists(next + "\\PHOTOS.CLC"));
+
+    // The recorded disc in the drive: the pane follows the change and lists it as a catalog disc,
+    // whose chooser holds the five images' entries.
+    optidrv::SetDriveSetting(kLetter, "Tray", "Open");
+    EXPECT_TRUE(testkit::WaitFor([&] {
+        return testkit::Screenshot(shots + "\\photolay-ejected.png")
+            && Spread(shots + "\\photolay-ejected.png", ScreenRectOfClient(source, 20, 20, 90, 60)) < 0.001;
+    }));
+    ASSERT_TRUE(optidrv::DefineCdromLetter(kLetter, testkit::HostPath(next), &error)) << error;
+    optidrv::SetDriveSetting(kLetter, "Tray", "");
+    EXPECT_TRUE(testkit::WaitFor([&] { return SendMessageA(chooser, CB_GETCOUNT, 0, 0) == 5; }))
+        << SendMessageA(chooser, CB_GETCOUNT, 0, 0);
+    const std::string catalog = shots + "\\photolay-catalog-disc.png";
+    EXPECT_TRUE(WaitForPicture(catalog, source, 20, 20, 90, 60));
+    PostMessageA(source, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(160, 40));
+    PostMessageA(source, WM_LBUTTONUP, 0, MAKELPARAM(160, 40));
+    EXPECT_TRUE(testkit::WaitFor([&] {
+        return testkit::WindowText(testkit::FindControl(frame, kStatusBar)).find("IMG0002.PCD") != std::string::npos;
+    })) << testkit::WindowText(testkit::FindControl(frame, kStatusBar));
+
+    // The layout's pages in the preview, on the page the library uses without a printer.
+    ASSERT_TRUE(testkit::PostCommand(frame, kPrintPreview));
+    HWND preview = testkit::FindTopWindow(program.Id(), "Print Preview");
+    ASSERT_NE(preview, nullptr);
+    Sleep(1000);
+    ASSERT_TRUE(testkit::Screenshot(shots + "\\photolay-print-preview.png"));
+    PostMessageA(preview, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(preview); }));
 
     PostMessageA(frame, WM_CLOSE, 0, 0);
     // The modified layout asks whether to save it: no.

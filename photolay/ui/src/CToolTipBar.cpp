@@ -85,7 +85,8 @@ BOOL CTipWnd::Show(CWnd* pOwner, int x, int y)
     x = std::min(x, ::GetSystemMetrics(SM_CXSCREEN) - 6 - int(size.cx));
     x = std::max(0, x);
     y = std::max(0, y);
-    if (!CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, m_strClass, nullptr, WS_POPUP, x, y, size.cx, size.cy,
+    // The text is the window's too, for whoever reads the screen.
+    if (!CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, m_strClass, m_strText, WS_POPUP, x, y, size.cx, size.cy,
             pOwner ? pOwner->m_hWnd : nullptr, nullptr))
         return FALSE;
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);

@@ -46,7 +46,9 @@ public:
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
     // Prints the pages of pInfo's range into pDC, which may be a printer's, a metafile's or a
-    // bitmap's; each page between StartPage and EndPage when bPages. Returns the pages printed.
+    // bitmap's; each page between StartPage and EndPage when bPages. Into a context that is not a
+    // printer's, the page is pInfo->m_rectDraw when the caller set it (device units), else the
+    // fallback page. Returns the pages printed.
     UINT PrintPages(CDC* pDC, CPrintInfo* pInfo, BOOL bPages = TRUE);
     void OnFilePrint();
     void OnFilePrintPreview();
