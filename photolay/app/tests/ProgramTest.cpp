@@ -137,8 +137,7 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     const std::string ini = std::string(windows) + "\\burnwell.ini";
     {
         std::ofstream out(ini, std::ios::binary | std::ios::trunc);
-        out << "[Burnwell]\r\nQuiet=1\r\nLog=" << dir.File("calls.log") << "\r\nOutput=" << dir.File("discs")
-            << "\r\n";
+        out << "[Burnwell]\r\nQuiet=1\r\nLog=" << dir.File("calls.log") << "\r\nOutput=" << dir.File("discs") << "\r\n";
     }
     const std::string disc = MakePhotoCd(dir, {"768x512", "512x768", "768x512", "768x512", "768x512"});
     std::string error;
@@ -149,6 +148,8 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     SetProfile("Paths", "ImagePath", std::string(1, kLetter) + ":");
     SetProfile("Paths", "CheckName", "");
 
+    // The test's own posted mouse messages drive the program; the real pointer stays out of the way.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 4, GetSystemMetrics(SM_CYSCREEN) - 4);
     testkit::Process program("photolay.exe");
     ASSERT_TRUE(program.Started());
     HWND frame = testkit::FindTopWindow(program.Id(), "Pictorum");
@@ -171,7 +172,8 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     PostMessageA(source, WM_LBUTTONUP, 0, MAKELPARAM(160, 40));
     EXPECT_TRUE(testkit::WaitFor(
         [&] { return testkit::WindowText(frame).find('*') != std::string::npos; }, testkit::Millis(10000)))
-        << testkit::WindowText(frame) << "\n" << testkit::ReadFile(dir.File("calls.log"));
+        << testkit::WindowText(frame) << "\n"
+        << testkit::ReadFile(dir.File("calls.log"));
     const std::string second = shots + "\\photolay-one-added.png";
     EXPECT_TRUE(WaitForPicture(second, layout, 20, 20, 90, 60));
 
@@ -179,14 +181,19 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     // image there; the layout then holds two pictures and the source pane marks both.
     POINT onLayout {60, 5};
     MapWindowPoints(layout, source, &onLayout, 1);
-    // Held half way, the thumbnail shows through a screen door over what lies under it.
-    PostMessageA(source, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(360, 40));
+    // Held half way over the layout pane, the thumbnail shows through a screen door over what lies
+    // under it; then it is dropped at the top.
+    const POINT from {360, 40}, half {(from.x + onLayout.x) / 2, onLayout.y + 150};
+    PostMessageA(source, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
     for (int i = 1; i <= 8; ++i)
         PostMessageA(source, WM_MOUSEMOVE, MK_LBUTTON,
-            MAKELPARAM(360 + (onLayout.x - 360) * i / 16, 40 + (onLayout.y + 200 - 40) * i / 16));
+            MAKELPARAM(from.x + (half.x - from.x) * i / 8, from.y + (half.y - from.y) * i / 8));
     Sleep(1000);
     ASSERT_TRUE(testkit::Screenshot(shots + "\\photolay-drag-image.png"));
-    ASSERT_TRUE(testkit::Drag(source, POINT {360 + (onLayout.x - 360) / 2, 40 + (onLayout.y + 160) / 2}, onLayout));
+    for (int i = 1; i <= 8; ++i)
+        PostMessageA(source, WM_MOUSEMOVE, MK_LBUTTON,
+            MAKELPARAM(half.x + (onLayout.x - half.x) * i / 8, half.y + (onLayout.y - half.y) * i / 8));
+    PostMessageA(source, WM_LBUTTONUP, 0, MAKELPARAM(onLayout.x, onLayout.y));
     const std::string dragged = shots + "\\photolay-dragged.png";
     EXPECT_TRUE(WaitForPicture(dragged, layout, 20, 150, 90, 190));
 
@@ -225,7 +232,7 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
         return testkit::WindowText(testkit::FindControl(frame, kStatusBar)).find("for help") != std::string::npos;
     })) << testkit::WindowText(testkit::FindControl(frame, kStatusBar));
     ASSERT_TRUE(testkit::Screenshot(shots + "\\photolay-tool-tip.png"));
-    SetCursorPos(600, 900);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 4, GetSystemMetrics(SM_CYSCREEN) - 4);
     EXPECT_TRUE(testkit::WaitFor([&] { return !tip || !IsWindow(tip); }));
 
     // Copy of the layout's first image: its file's picture at 192 x 128, 24 bits, as CF_DIB.
@@ -286,13 +293,14 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     ASSERT_EQ(out.exitCode, 0) << out.output;
     for (int n = 1; n <= 5; ++n) {
         const std::string name = "IMG000" + std::to_string(n) + ".PCD";
-        EXPECT_EQ(testkit::ReadFile(next + "\\VELTRIX\\" + name), testkit::ReadFile(disc + "\\PHOTO_CD\\IMAGES\\" + name))
+        EXPECT_EQ(
+            testkit::ReadFile(next + "\\VELTRIX\\" + name), testkit::ReadFile(disc + "\\PHOTO_CD\\IMAGES\\" + name))
             << name;
     }
     EXPECT_TRUE(testkit::FileExists(next + "\\PHOTOS.CLC"));
 
     // The recorded disc in the drive: the pane follows the change and lists it as a catalog disc,
-    // whose chooser holds the five images' entries.
+    // whose chooser holds the one brief given; choosing it selects its image.
     optidrv::SetDriveSetting(kLetter, "Tray", "Open");
     EXPECT_TRUE(testkit::WaitFor([&] {
         return testkit::Screenshot(shots + "\\photolay-ejected.png")
@@ -300,16 +308,16 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     }));
     ASSERT_TRUE(optidrv::DefineCdromLetter(kLetter, testkit::HostPath(next), &error)) << error;
     optidrv::SetDriveSetting(kLetter, "Tray", "");
-    EXPECT_TRUE(testkit::WaitFor([&] { return SendMessageA(chooser, CB_GETCOUNT, 0, 0) == 5; }))
+    EXPECT_TRUE(testkit::WaitFor([&] { return SendMessageA(chooser, CB_GETCOUNT, 0, 0) == 1; }))
         << SendMessageA(chooser, CB_GETCOUNT, 0, 0);
+    EXPECT_TRUE(testkit::WaitFor([&] { return IsWindowVisible(chooser) != FALSE; }));
     const std::string catalog = shots + "\\photolay-catalog-disc.png";
     EXPECT_TRUE(WaitForPicture(catalog, source, 20, 20, 90, 60));
-    PostMessageA(source, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(160, 40));
-    PostMessageA(source, WM_LBUTTONUP, 0, MAKELPARAM(160, 40));
+    SendMessageA(chooser, CB_SETCURSEL, 0, 0);
+    PostMessageA(bar, WM_COMMAND, MAKEWPARAM(kChooser, CBN_SELCHANGE), reinterpret_cast<LPARAM>(chooser));
     EXPECT_TRUE(testkit::WaitFor([&] {
-        return testkit::WindowText(testkit::FindControl(frame, kStatusBar)).find("IMG0002.PCD") != std::string::npos;
+        return testkit::WindowText(testkit::FindControl(frame, kStatusBar)) == "IMG0004.PCD : Harbour at dusk";
     })) << testkit::WindowText(testkit::FindControl(frame, kStatusBar));
-
     // The layout's pages in the preview, on the page the library uses without a printer.
     ASSERT_TRUE(testkit::PostCommand(frame, kPrintPreview));
     HWND preview = testkit::FindTopWindow(program.Id(), "Print Preview");

@@ -508,9 +508,10 @@ void CCDView::DropItems(CImgList* pTarget)
 {
     if (!pTarget)
         return;
-    int first = 0, last = 0;
-    GetSelection(first, last);
-    if (first && first != last) {
+    const int first = m_nDragFirst, last = m_nDragLast;
+    if (!first)
+        return;
+    if (first != last) {
         pTarget->SendMessage(UM_ADDIMAGES, 0, 0);
         return;
     }
@@ -518,7 +519,7 @@ void CCDView::DropItems(CImgList* pTarget)
     CPoint screen = m_ptLast;
     ClientToScreen(&screen);
     const LONG record[6] = {m_ptDragOffset.cx, m_ptDragOffset.cy, m_sizeDrag.cx, m_sizeDrag.cy, screen.x, screen.y};
-    pTarget->SendMessage(UM_ADDIMAGE, WPARAM(m_nFirst), LPARAM(record));
+    pTarget->SendMessage(UM_ADDIMAGE, WPARAM(first), LPARAM(record));
 }
 
 void CCDView::OnAddSelected()

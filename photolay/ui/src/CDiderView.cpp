@@ -352,8 +352,7 @@ void CDiderView::DropItems(CImgList* pTarget)
         return;
     }
     const int g = GetDropIndex(CPoint(m_ptLast.x + m_ptDragOffset.cx, m_ptLast.y + m_ptDragOffset.cy), m_sizeDrag);
-    int first = 0, last = 0;
-    GetSelection(first, last);
+    const int first = m_nDragFirst;
     if (!first || g == first || g == first - 1)
         return;
     const int result = doc->Layout().MoveImageTo(g - 1, first - 1);
@@ -625,11 +624,9 @@ void CDiderView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     const int m = m_nRowHeight;
     const BOOL list = (m_nFlags & flagList) != 0;
     const int pitch = (list ? 3 * m : m) + 4;
-    RECT draw = pInfo->m_rectDraw;
-    // The drawing rectangle is in device pixels; the page is drawn in the scaled logical units.
-    POINT corners[2] = {{draw.left, draw.top}, {draw.right, draw.bottom}};
-    ::DPtoLP(pDC->m_hDC, corners, 2);
-    const int width = corners[1].x - corners[0].x, height = corners[1].y - corners[0].y;
+    // The drawing rectangle is already in the page's logical units (100/55 printer pixels each).
+    const RECT& draw = pInfo->m_rectDraw;
+    const int width = draw.right - draw.left, height = draw.bottom - draw.top;
     m_nPrintRows = WORD(std::max(1, (height - m) / m));
     m_nPrintColumns = WORD(std::max(1, (width - m) / pitch));
     const int perPage = m_nPrintRows * m_nPrintColumns;

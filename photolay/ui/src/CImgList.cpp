@@ -473,6 +473,8 @@ void CImgList::StartDrag(CPoint point)
     oy = std::min(0, std::max(oy, 1 - height));
     m_ptDragOffset = CSize(ox, oy);
     m_sizeDrag = CSize(width, height);
+    m_nDragFirst = m_nFirst;
+    m_nDragLast = m_nLast;
     delete m_pDragImage;
     POINT start = point;
     const HWND holder = DragWindow();

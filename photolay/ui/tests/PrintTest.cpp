@@ -50,8 +50,8 @@ TEST(LayoutPrinting, ThirtyImagesGoFourRowsOfThreeOnThreePages)
         CCreateContext context;
         context.m_pNewViewClass = RUNTIME_CLASS(CDiderView);
         context.m_pCurrentDoc = doc;
-        ASSERT_TRUE(frame->Create(nullptr, "Print", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480), nullptr, nullptr, 0,
-            &context));
+        ASSERT_TRUE(
+            frame->Create(nullptr, "Print", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480), nullptr, nullptr, 0, &context));
         frame->InitialUpdateFrame(doc, FALSE);
         auto* view = dynamic_cast<CDiderView*>(frame->GetActiveView());
         ASSERT_NE(view, nullptr);

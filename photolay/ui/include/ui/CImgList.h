@@ -106,6 +106,8 @@ protected:
     WORD m_bNoDropCursor = 0;
     WORD m_nDragCount = 0;
     CDragImage* m_pDragImage = nullptr;
+    // The range a drag carries, taken when it starts: the focus may move while it runs.
+    int m_nDragFirst = 0, m_nDragLast = 0;
     BYTE m_bNoFlyBack = 0;
     std::vector<CDib*> m_cache;
     CPoint m_ptLast;
