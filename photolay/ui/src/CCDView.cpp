@@ -145,6 +145,10 @@ void CCDView::OnDestroy()
 void CCDView::OnInitialUpdate()
 {
     CImgList::OnInitialUpdate();
+    if (CMainFrame* frame = CMainFrame::Of(this)) {
+        s_nThumbMode = WORD(frame->m_dwThumbSetting >> 16);
+        m_nThumbSize = int(frame->m_dwThumbSetting & 0xFFFF);
+    }
     if (CDiderDoc* doc = Document())
         doc->m_pSourcePane = this;
     if (!m_nSourceKind)
