@@ -167,6 +167,16 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
     })) << "no note on the empty source pane";
     Shot("empty-source-note");
 
+    // A thumbnail size chosen while the pane shows nothing reaches it all the same.
+    testkit::PostCommand(frame, kOptions);
+    HWND early = testkit::FindTopWindow(id, "Options");
+    ASSERT_NE(early, nullptr);
+    EXPECT_TRUE(testkit::WaitFor([&] { return testkit::FindControl(early, kThumbSize) != nullptr; }));
+    testkit::ClickButton(early, kThumbKodak);
+    EXPECT_TRUE(testkit::WaitFor([&] { return testkit::ControlText(early, kThumbSize) == "96"; }));
+    testkit::ClickButton(early, IDOK);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(early); }));
+
     // ----- Choose Items: a folder's PCD files and sub-folders, the folder picker, and View.
     testkit::PostCommand(frame, kShowPcdFiles);
     HWND choose = testkit::FindTopWindow(id, "Choose Items");
@@ -213,6 +223,14 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
     EXPECT_NE(looseName.find("LOOSE\\BROKEN.PCD"), std::string::npos) << looseName;
     testkit::Click(props, POINT {3, 3});
     EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(props); })) << "a click closes the properties";
+
+    testkit::PostCommand(frame, kOptions);
+    early = testkit::FindTopWindow(id, "Options");
+    ASSERT_NE(early, nullptr);
+    EXPECT_TRUE(testkit::WaitFor([&] { return testkit::ControlText(early, kThumbSize) == "96"; }))
+        << "the pane shows cells of " << testkit::ControlText(early, kThumbSize);
+    testkit::ClickButton(early, IDCANCEL);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(early); }));
 
     // A refresh of a folder whose pictures are gone leaves the pane empty, with its note again.
     DeleteFileA(dir.File("LOOSE\\BROKEN.PCD").c_str());
