@@ -396,6 +396,13 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
     PostMessageA(source, WM_KEYDOWN, VK_INSERT, 0);
     EXPECT_TRUE(testkit::WaitFor([&] { return testkit::WindowText(frame).find('*') != std::string::npos; }))
         << "Insert added nothing";
+    // The same image again: the user is told it is there already.
+    PostMessageA(source, WM_KEYDOWN, VK_INSERT, 0);
+    auto already = testkit::WaitForMessageBox(id2);
+    ASSERT_TRUE(already.has_value());
+    EXPECT_NE(already->text.find("already in your PCD Layout"), std::string::npos) << already->text;
+    EXPECT_EQ(already->title, "Add Image");
+    testkit::AnswerMessageBox(*already, IDOK);
     testkit::PostCommand(frame, kAddAll);
     // Every change of the layout makes the edits afresh: the four of the whole layout are waited for.
     EXPECT_TRUE(testkit::WaitFor([&] { return EditsByRow(layout).size() == 4; })) << EditsByRow(layout).size();

@@ -26,6 +26,7 @@ namespace {
 constexpr UINT_PTR kPollTimer = 6;
 constexpr UINT kIdlePrompt = 57345;
 constexpr UINT kEmptyHint = 13;
+constexpr UINT kAlreadyInLayout = 40, kAddImageCaption = 41;
 constexpr UINT UM_SHOWLATER = WM_USER + 60; // the pane's own: show the messages painting raised
 
 void StatusText(const CWnd* pane, const CString& text)
@@ -484,8 +485,22 @@ BOOL CCDView::SelectAt(UINT nFlags, int x, int y)
     return FALSE;
 }
 
+BOOL CCDView::RefuseMarked(int first, int last)
+{
+    if (!first || first != last || !m_marks.Test(first))
+        return FALSE;
+    CString text, caption;
+    text.LoadString(kAlreadyInLayout);
+    caption.LoadString(kAddImageCaption);
+    CWnd* main = AfxGetApp()->m_pMainWnd;
+    (main ? main : this)->MessageBox(text, caption, MB_OK | MB_ICONINFORMATION);
+    return TRUE;
+}
+
 void CCDView::OnItemDoubleClick(int n)
 {
+    if (RefuseMarked(n, n))
+        return;
     if (CImgList* layout = LayoutPane())
         layout->SendMessage(UM_ADDIMAGE, WPARAM(n), 0);
 }
@@ -528,6 +543,10 @@ void CCDView::DropItems(CImgList* pTarget)
 
 void CCDView::OnAddSelected()
 {
+    int first = 0, last = 0;
+    GetSelection(first, last);
+    if (RefuseMarked(first, last))
+        return;
     if (CImgList* layout = LayoutPane())
         layout->SendMessage(UM_ADDIMAGES, 0, 0);
 }

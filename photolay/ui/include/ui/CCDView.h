@@ -97,6 +97,8 @@ protected:
     void PollDrive();
     // Nothing shown: the source is gone, the list empty and the pane no longer the frame's source pane.
     void EnterUnloaded();
+    // A single image already in the layout is not added again: the user is told so. TRUE then.
+    BOOL RefuseMarked(int first, int last);
     // Where the focus goes once the pane has settled, with or without a source.
     void SettleFocus();
     static void CALLBACK SlideTimerProc(HWND hwnd, UINT, UINT_PTR, DWORD);
