@@ -332,7 +332,7 @@ void CCDView::OnDraw(CDC* pDC)
     if (m_pHint || s_bMakingHint)
         return;
     s_bMakingHint = TRUE;
-    new CHintWnd(this, kEmptyHint, &m_pHint); // the note deletes itself with its window
+    CHintWnd::Show(this, kEmptyHint, &m_pHint);
     s_bMakingHint = FALSE;
     SettleFocus();
 }

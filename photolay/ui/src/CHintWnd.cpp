@@ -24,16 +24,22 @@ CHintWnd::CHintWnd(CWnd* pPane, UINT stringId, CHintWnd** ppOwner)
     , m_pPane(pPane)
 {
     m_strText.LoadString(stringId);
-    if (m_ppOwner)
-        *m_ppOwner = this;
-    g_notes.push_back(this);
-    if (!Create(IDD_HINT, pPane)) {
-        // PostNcDestroy never comes for a window that was not made.
-        g_notes.erase(std::remove(g_notes.begin(), g_notes.end(), this), g_notes.end());
-        if (m_ppOwner)
-            *m_ppOwner = nullptr;
-        m_ppOwner = nullptr;
-    }
+}
+
+BOOL CHintWnd::Show(CWnd* pPane, UINT stringId, CHintWnd** ppOwner)
+{
+    auto* note = new CHintWnd(pPane, stringId, ppOwner);
+    if (ppOwner)
+        *ppOwner = note;
+    g_notes.push_back(note);
+    if (note->Create(IDD_HINT, pPane))
+        return TRUE; // from now on the note deletes itself with its window
+    // PostNcDestroy never comes for a window that was not made.
+    g_notes.erase(std::remove(g_notes.begin(), g_notes.end(), note), g_notes.end());
+    if (ppOwner)
+        *ppOwner = nullptr;
+    delete note;
+    return FALSE;
 }
 
 int CHintWnd::Count()
@@ -91,7 +97,9 @@ LRESULT CHintWnd::OnEraseBackground(WPARAM wParam, LPARAM)
     RECT client {};
     ::GetClientRect(m_hWnd, &client);
     const int right = client.right - kShadow, bottom = client.bottom - kShadow;
-    HBRUSH note = ::CreateSolidBrush(kNoteColour);
+    // A palette display shows only its few fixed colours truly: there the note is plain yellow.
+    const BOOL fixedColours = (::GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) != 0;
+    HBRUSH note = ::CreateSolidBrush(fixedColours ? RGB(255, 255, 0) : kNoteColour);
     HGDIOBJ oldBrush = ::SelectObject(dc, note);
     HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
     ::Rectangle(dc, 0, 0, right, bottom);

@@ -7,8 +7,9 @@
 
 class CHintWnd : public CDialog {
 public:
-    // Made and shown at once; *ppOwner points to the note until it is destroyed.
-    CHintWnd(CWnd* pPane, UINT stringId, CHintWnd** ppOwner);
+    // Makes and shows a note; *ppOwner points to it until it is destroyed. FALSE (and no note)
+    // when its window cannot be made.
+    static BOOL Show(CWnd* pPane, UINT stringId, CHintWnd** ppOwner);
 
     // Back to the top right corner after the pane changed size.
     void Reposition();
@@ -27,6 +28,7 @@ public:
     int m_cxBlock = 0, m_cyBlock = 0;
 
 protected:
+    CHintWnd(CWnd* pPane, UINT stringId, CHintWnd** ppOwner);
     void PostNcDestroy() override;
     // The text's rectangle: the client area less the shadow, inset by 2.
     RECT TextRect() const;
