@@ -7,6 +7,9 @@
 #include <classlib/CCmdUI.h>
 #include <classlib/CWinApp.h>
 
+#include <algorithm>
+#include <cstdint>
+
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
@@ -136,18 +139,39 @@ void CMainFrame::BeginProgress(UINT steps)
 {
     ++m_nProgressDepth;
     m_wndStatusBar.EnterProgressMode();
-    m_wndProgress.SetRange(0, short(uint16_t(steps + 1)));
+    m_nProgressMax = uint16_t(steps + 1);
+    m_nProgressPos = m_nProgressShown = 0;
+    m_dwProgressShownAt = GetTickCount();
+    m_wndProgress.SetRange(0, short(m_nProgressMax));
     m_wndProgress.SetStep(1);
     m_wndProgress.SetPos(0);
     m_wndProgress.ShowWindow(SW_SHOW);
     m_wndStopButton.ShowWindow(SW_SHOW);
+    CRect bar;
+    m_wndProgress.GetClientRect(bar);
+    m_nProgressWidth = std::max(bar.Width(), 1);
     m_bContinue = TRUE;
     m_bRefuseCommands = TRUE;
 }
 
 void CMainFrame::StepProgress()
 {
-    m_wndProgress.StepIt();
+    // The bar repaints itself at once on every move, which costs more than a block of sound. So
+    // the steps are counted here, past the end starting over as the bar's own step does, and shown
+    // when they move the bar by a pixel, at most every 25 ms, and always at the end.
+    if (m_nProgressMax == 0)
+        return;
+    const int before = m_nProgressPos;
+    m_nProgressPos = m_nProgressPos + 1 > m_nProgressMax ? 1 : m_nProgressPos + 1;
+    const int64_t width = m_nProgressWidth;
+    const bool moved = m_nProgressPos < before
+        || m_nProgressPos * width / m_nProgressMax != m_nProgressShown * width / m_nProgressMax;
+    const DWORD now = GetTickCount();
+    if ((moved && now - m_dwProgressShownAt >= 25) || m_nProgressPos == m_nProgressMax) {
+        m_wndProgress.SetPos(m_nProgressPos);
+        m_nProgressShown = m_nProgressPos;
+        m_dwProgressShownAt = now;
+    }
 }
 
 void CMainFrame::HideProgress()

@@ -59,5 +59,8 @@ private:
     void DockRightOf(CControlBar* bar, CControlBar* leftBar);
     void HideProgress();
     int m_nProgressDepth = 0;
+    // The bar's range and width, the steps counted on it, and the last shown, with its time.
+    int m_nProgressMax = 0, m_nProgressWidth = 1, m_nProgressPos = 0, m_nProgressShown = 0;
+    DWORD m_dwProgressShownAt = 0;
     DECLARE_MESSAGE_MAP()
 };
