@@ -190,6 +190,10 @@ public:
         if (m_main)
             testkit::WaitFor([&] { return (m_child = testkit::FindControlByText(m_main, title)) != nullptr; });
         m_view = m_child ? testkit::FindControl(m_child, kViewId) : nullptr;
+        // The tool bar shows every button enabled until the program's first idle update; a sound
+        // just opened offers no Save once that has run, so that Save offered later means a change.
+        if (m_view)
+            testkit::WaitFor([&] { return !SaveOffered(); }, testkit::Millis(5000));
     }
     ~Editor()
     {
@@ -258,11 +262,16 @@ public:
     }
 
     // The effect with the preset "Proof", run to its end.
-    bool Run(int command, int previews = 0)
+    // With `screenshot`, the whole screen is saved there once the preset shows, for a person to look at.
+    bool Run(int command, int previews = 0, const std::string& screenshot = "")
     {
         HWND sheet = OpenSheet(command);
         if (!sheet || !ChooseProof(sheet, PageOf(command).presetBox))
             return false;
+        if (!screenshot.empty()) {
+            RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            testkit::Screenshot(screenshot);
+        }
         for (int i = 0; i < previews; ++i)
             if (!Preview(sheet))
                 return false;

@@ -107,6 +107,14 @@ template<class P, class S> std::function<void(const Bytes&, const Bytes&, const 
     };
 }
 
+// Screenshots of the sheets in the running program, for a person to look at.
+std::string ShotPath(const std::string& name)
+{
+    const std::string folder = testkit::TestFolder() + "\\audax-effects-program";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder + "\\" + name + ".png";
+}
+
 std::string Frames(size_t n)
 {
     return std::to_string(n) + "s";
@@ -153,6 +161,14 @@ TEST_F(EffectsProgram, EachEffectIsWhatSoxOrItsModelMakesAndUndoGivesTheSoundBac
                 model.settings = {0, 100, 12};
                 EXPECT_TRUE(a == fx::RunWhole(model, b, f));
             }},
+        // A preset of values no page offers is taken within the ranges: pitch 40 is +12, and the
+        // pop width follows the window of 99, that is 25.
+        {"pitch from a wild preset", kPitch, {-5, 400, 40}, kMono16,
+            [](const SampleFormat& f) { return fx::Tone(f, 440, 12000, 44100); }, false,
+            Model<PitchProcessor>(PitchSettings {0, 100, 12})},
+        {"pop removal from a wild preset", kPop, {99, 50}, kMono16,
+            [](const SampleFormat& f) { return fx::Tone(f, 300, 12000, 20000); }, false,
+            Model<PopRemovalProcessor>(PopRemovalSettings {25, 12})},
         {"pop removal", kPop, {25, 2}, kMono16,
             [](const SampleFormat& f) {
                 Bytes clicked = fx::Tone(f, 440, 12000, 44100);
@@ -179,7 +195,7 @@ TEST_F(EffectsProgram, EachEffectIsWhatSoxOrItsModelMakesAndUndoGivesTheSoundBac
         ASSERT_TRUE(editor.Ready());
         if (c.selectAll)
             editor.SelectAll();
-        ASSERT_TRUE(editor.Run(c.command));
+        ASSERT_TRUE(editor.Run(c.command, 0, ShotPath(c.name)));
         const std::string done = dir.File(std::string("done ") + c.name + ".wav"),
                           undone = dir.File(std::string("undone ") + c.name + ".wav");
         ASSERT_TRUE(editor.SaveAs(done));
@@ -218,7 +234,7 @@ TEST_F(EffectsProgram, EqualizerBandsMoveTheirToneByTheirGainAtTheSoundsRate)
         const std::string song = dir.Write(name, WaveFile(f, tone));
         Editor editor(song, name);
         ASSERT_TRUE(editor.Ready());
-        ASSERT_TRUE(editor.Run(kEq));
+        ASSERT_TRUE(editor.Run(kEq, 0, c.rate == 22050 && c.toneHz == 100 ? ShotPath("equalizer at 22050 Hz") : ""));
         const std::string done = dir.File("eq " + std::to_string(&c - cases) + ".wav");
         ASSERT_TRUE(editor.SaveAs(done));
         const auto after = ReadWave(done);
@@ -369,7 +385,7 @@ TEST_F(EffectsProgram, FormatConversionsAreWhatFfmpegAndSoxMakeAndRoundTripsGive
         ASSERT_TRUE(editor.Ready());
         for (const auto& step : c.steps) {
             ASSERT_TRUE(presets.Write("fxformat.set", step));
-            ASSERT_TRUE(editor.Run(kFormat));
+            ASSERT_TRUE(editor.Run(kFormat, 0, &c == cases ? ShotPath("format conversion") : ""));
         }
         const std::string done = dir.File("converted " + name);
         ASSERT_TRUE(editor.SaveAs(done));
@@ -426,4 +442,86 @@ TEST_F(EffectsProgram, ARateBelowOneAndADeepSoundLeaveTheFileAsItWas)
         }
     }
     EXPECT_EQ(testkit::ReadFile(deep), deepBytes);
+}
+
+TEST_F(EffectsProgram, APresetFileThatCannotBeWrittenIsReportedAndTheOldOneStaysWhole)
+{
+    ASSERT_TRUE(presets.Write("fxecho.set", {100, 80, 1000, 60}));
+    const std::string path = testkit::BinFolder() + "\\fxecho.set";
+    const std::string before = testkit::ReadFile(path);
+    // The new file is written beside the old one first; a folder of that name stops the writing.
+    const std::string blocker = path + ".new";
+    ASSERT_TRUE(CreateDirectoryA(blocker.c_str(), nullptr));
+    const std::string song = dir.Write("song.wav", WaveFile(kCd, Music(kCd, 5000)));
+    {
+        Editor editor(song, "song.wav");
+        ASSERT_TRUE(editor.Ready());
+        HWND sheet = editor.OpenSheet(kEcho);
+        ASSERT_NE(sheet, nullptr);
+        HWND box = testkit::FindControl(sheet, PageOf(kEcho).presetBox);
+        ASSERT_NE(box, nullptr);
+        HWND page = GetParent(box);
+        SendMessageA(box, WM_SETTEXT, 0, LPARAM("Hall"));
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(PageOf(kEcho).presetBox, CBN_EDITCHANGE), LPARAM(box));
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(1040, BN_CLICKED), LPARAM(GetDlgItem(page, 1040)));
+        EXPECT_EQ(SendMessageA(box, CB_GETCOUNT, 0, 0), 3) << "the new preset is listed";
+        // The file is written when the command ends, after Cancel too; the failure is shown.
+        PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), LPARAM(GetDlgItem(sheet, IDCANCEL)));
+        const auto shown = testkit::WaitForMessageBox(editor.Id());
+        ASSERT_TRUE(shown.has_value()) << "a preset file that cannot be written is not reported";
+        EXPECT_NE(shown->text.find("fxecho.set"), std::string::npos) << shown->text;
+        ASSERT_TRUE(testkit::AnswerMessageBox(*shown, IDOK));
+        EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(sheet); }));
+    }
+    RemoveDirectoryA(blocker.c_str());
+    EXPECT_EQ(testkit::ReadFile(path), before) << "the old presets were harmed";
+}
+
+TEST_F(EffectsProgram, StopEndsAnEffectWithinTheSoundAndUndoesWholeButLeavesAConversionWhole)
+{
+    constexpr int kStop = 59395;
+    const size_t n = 20 * 44100; // over a hundred blocks of 32 KB
+    const Bytes before = Music(kCd, n, 11);
+    const std::string song = dir.Write("long.wav", WaveFile(kCd, before));
+    const std::string reference = dir.Write("reference long.wav", WaveFile(kCd, before));
+    ASSERT_TRUE(presets.Write("fxinvert.set", {1, 1, 1, 0}));
+    ASSERT_TRUE(presets.Write("fxformat.set", {44100, 8, 2}));
+    Editor editor(song, "long.wav");
+    ASSERT_TRUE(editor.Ready());
+    // Stop arrives with the run's first pump: the blocks done stay inverted, the rest as they were.
+    HWND sheet = editor.OpenSheet(kInvert);
+    ASSERT_TRUE(sheet && Editor::ChooseProof(sheet, PageOf(kInvert).presetBox));
+    PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(sheet, IDOK)));
+    testkit::PostCommand(editor.Main(), kStop);
+    ASSERT_TRUE(editor.WaitModified());
+    const std::string stopped = dir.File("stopped.wav");
+    ASSERT_TRUE(editor.SaveAs(stopped));
+    const auto partly = ReadWave(stopped);
+    ASSERT_TRUE(partly.has_value());
+    ASSERT_EQ(partly->data.size(), before.size());
+    size_t inverted = 0;
+    while (inverted < before.size() && partly->data[inverted] == uint8_t(~before[inverted]))
+        ++inverted;
+    EXPECT_GT(inverted, 0u) << "nothing was done before the stop";
+    EXPECT_EQ(inverted % 32768, 0u) << "the stop did not end on a block";
+    EXPECT_LT(inverted, before.size() / 2) << "the stop came too late to show";
+    EXPECT_TRUE(std::equal(
+        before.begin() + std::ptrdiff_t(inverted), before.end(), partly->data.begin() + std::ptrdiff_t(inverted)))
+        << "blocks after the stop changed";
+    editor.Undo();
+    const std::string undone = dir.File("undone long.wav");
+    ASSERT_TRUE(editor.SaveAs(undone));
+    EXPECT_TRUE(ReadWave(undone)->data == before) << "Undo did not restore the blocks done";
+
+    // A conversion, once begun, runs to its end whatever Stop says.
+    sheet = editor.OpenSheet(kFormat);
+    ASSERT_TRUE(sheet && Editor::ChooseProof(sheet, PageOf(kFormat).presetBox));
+    PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(sheet, IDOK)));
+    testkit::PostCommand(editor.Main(), kStop);
+    const std::string converted = dir.File("converted long.wav");
+    ASSERT_TRUE(editor.SaveAs(converted));
+    const auto whole = ReadWave(converted);
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(whole->format.bytesPerSample, 1);
+    EXPECT_TRUE(whole->data == FfmpegU8(reference, dir.File("long.raw"))) << "Stop cut the conversion";
 }
