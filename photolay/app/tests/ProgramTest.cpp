@@ -188,8 +188,9 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     for (int i = 1; i <= 8; ++i)
         PostMessageA(source, WM_MOUSEMOVE, MK_LBUTTON,
             MAKELPARAM(from.x + (half.x - from.x) * i / 8, from.y + (half.y - from.y) * i / 8));
-    Sleep(1000);
-    ASSERT_TRUE(testkit::Screenshot(shots + "\\photolay-drag-image.png"));
+    // The pointer always lies on the image, so the place round it shows picture through the door.
+    EXPECT_TRUE(WaitForPicture(
+        shots + "\\photolay-drag-image.png", source, half.x - 20, half.y - 20, half.x + 20, half.y + 20));
     for (int i = 1; i <= 8; ++i)
         PostMessageA(source, WM_MOUSEMOVE, MK_LBUTTON,
             MAKELPARAM(half.x + (onLayout.x - half.x) * i / 8, half.y + (onLayout.y - half.y) * i / 8));

@@ -182,6 +182,7 @@ ON_UPDATE_COMMAND_UI(ID_DISC_INFO_BAR, OnUpdateDiscInfoBar)
 ON_COMMAND(ID_OPTIONS, OnOptions)
 ON_COMMAND(ID_SHOW_PCD_FILES, OnShowPcdFiles)
 ON_MESSAGE(WM_QUERYNEWPALETTE, OnQueryNewPalette)
+ON_MESSAGE(WM_ACTIVATE, OnActivateFrame)
 ON_MESSAGE(WM_PALETTECHANGED, OnPaletteChanged)
 ON_CBN_SELCHANGE(IDC_SOURCE_COMBO, OnComboSelChange)
 ON_CBN_CLOSEUP(IDC_SOURCE_COMBO, OnComboCloseUp)
@@ -442,6 +443,15 @@ BOOL CMainFrame::RealizeHalftone()
             m_pLayoutPane->Invalidate();
     }
     return TRUE;
+}
+
+LRESULT CMainFrame::OnActivateFrame(WPARAM wParam, LPARAM lParam)
+{
+    // The halftone palette goes into the system palette whenever the frame comes to the front, also
+    // where the system does not ask for it, so that the panes' pictures keep their 236 colours.
+    if (LOWORD(wParam) != WA_INACTIVE)
+        RealizeHalftone();
+    return DefWindowProc(WM_ACTIVATE, wParam, lParam);
 }
 
 LRESULT CMainFrame::OnQueryNewPalette(WPARAM, LPARAM)

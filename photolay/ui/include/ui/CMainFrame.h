@@ -57,6 +57,7 @@ public:
     void OnClose();
     void OnDestroy();
     LRESULT OnQueryNewPalette(WPARAM, LPARAM);
+    LRESULT OnActivateFrame(WPARAM wParam, LPARAM lParam);
     LRESULT OnPaletteChanged(WPARAM wParam, LPARAM);
 
     CSplitterWnd m_wndSplitter;
