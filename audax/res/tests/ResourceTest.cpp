@@ -405,6 +405,23 @@ TEST_F(Resources, MenusAcceleratorsStringsAndPictures)
     EXPECT_EQ(text(IDP_ASK_TO_SAVE), "Save changes to %1?");
     EXPECT_EQ(text(IDS_FX_NAME_ECHO), "Echo...\nEcho");
     EXPECT_EQ(text(IDS_SHEET_FORMAT), "Audio Format Conversion");
+    // The document window's panes are sized by their strings; the folder tree and the file
+    // dialogs' button name their texts.
+    const std::pair<UINT, const char*> panes[] = {{ID_PANE_ZOOM_RATIO, "1:XXXXX"}, {ID_PANE_ZOOM_LABEL, "Zoom Level"},
+        {ID_PANE_ZOOM_SLIDER, "--- This pane contains the zoom slider ---"}, {ID_PANE_START, "Start 000.00s"},
+        {ID_PANE_CURSOR, "Cursor 000.00s"}, {ID_PANE_SIZE, "Size 000.00s"},
+        {ID_PANE_FILL, "--- Variable length invisible pane ---"}, {ID_ZOOM_SLIDER, "Change zoom level."},
+        {ID_ZOOM_LEVEL, "Zoom Level"}, {IDS_MY_COMPUTER, "My Computer"}, {IDS_PREVIEW_BUTTON, "Preview"},
+        {IDS_STOP_BUTTON, "Stop"}};
+    for (const auto& [id, expected] : panes)
+        EXPECT_EQ(text(id), expected) << id;
+    // The preference pages, the start-up prompt and the file dialogs' templates are the program's.
+    const LPCSTR templates[] = {MAKEINTRESOURCEA(IDD_PREF_MEMORY), MAKEINTRESOURCEA(IDD_PREF_DEFAULTS),
+        MAKEINTRESOURCEA(IDD_PREF_TOOLBARS), MAKEINTRESOURCEA(IDD_PREF_DISPLAY), MAKEINTRESOURCEA(IDD_PREF_DIRECTORIES),
+        MAKEINTRESOURCEA(IDD_ASSOCIATE), IDD_OPEN_FILE, IDD_OPEN_FILE_NT};
+    for (LPCSTR name : templates)
+        EXPECT_TRUE(FindResourceA(nullptr, name, MAKEINTRESOURCEA(5)))
+            << (IS_INTRESOURCE(name) ? std::to_string(reinterpret_cast<uintptr_t>(name)) : name);
     // Every command of the menus and the toolbars has its prompt.
     for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PREFERENCES,
              ID_APP_EXIT, ID_EDIT_UNDO, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_MIXPASTE, ID_EFFECT_AMPLIFY,
