@@ -8,7 +8,8 @@
 //   BadSectors=a-b,c  logical blocks whose reads fail with a medium error
 //   Speed=n           reads take as long as on an n-speed drive (75 sectors a second each); 0: no wait
 //   ShortReply=1      every answer comes back one byte short, as from a faulty driver
-//   [Stand-in] Log=path   one line per request appended to the file
+//   [Stand-in] Log=path   one line per request appended to the file: letter, request, status,
+//                         the read or lock arguments and the process that sent it
 // The file may change at any time; each request looks at it again when it has changed.
 #include "DiscLayout.h"
 #include "optidrv/Requests.h"

@@ -94,7 +94,15 @@ public:
             std::snprintf(
                 line, sizeof line, " lba %lu count %u raw %u", static_cast<unsigned long>(p.lba), p.count, p.raw);
             text += line;
+        } else if (request == kLockDoor || request == kLockDrive) {
+            const unsigned lock
+                = request == kLockDoor ? unsigned(Get<LockDoorPacket>().lock != 0) : Get<LockDrivePacket>().lock;
+            std::snprintf(line, sizeof line, " lock %u", lock);
+            text += line;
         }
+        // Several programs share one drive: the process tells whose request it was.
+        std::snprintf(line, sizeof line, " pid %lu", static_cast<unsigned long>(GetCurrentProcessId()));
+        text += line;
         m_drives.Log(text);
         return status;
     }
