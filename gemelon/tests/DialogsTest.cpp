@@ -213,8 +213,14 @@ TEST(Dialogs, EachDialogHasItsControlsInOrderAndIsPhotographed)
         EXPECT_EQ(ChildIds(dialog, true), c.radios) << c.id;
         if (!c.radios.empty()) {
             EXPECT_TRUE(GetWindowLongA(GetDlgItem(dialog, c.radios[0]), GWL_STYLE) & WS_GROUP) << c.id;
-            for (size_t i = 1; i < c.radios.size(); ++i)
-                EXPECT_FALSE(GetWindowLongA(GetDlgItem(dialog, c.radios[i]), GWL_STYLE) & WS_GROUP) << c.id;
+            // One group from the first radio to the last: no control between them starts another
+            // (a text's default style would), or data exchange and the arrow keys stop short.
+            const HWND last = GetDlgItem(dialog, c.radios.back());
+            for (HWND w = GetWindow(GetDlgItem(dialog, c.radios[0]), GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT)) {
+                EXPECT_FALSE(GetWindowLongA(w, GWL_STYLE) & WS_GROUP) << c.id << " control " << GetDlgCtrlID(w);
+                if (w == last)
+                    break;
+            }
         }
         FillSample(dialog, c.id);
         ShowWindow(dialog, SW_SHOW);
