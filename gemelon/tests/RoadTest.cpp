@@ -2,6 +2,7 @@
 // each disc it records into the recorder's output folder. A disc in drive M: and an image file
 // made by cifmake are copied with Next, Next, Finish, and come out byte for byte.
 #include "DiscFixture.h"
+#include "ProgramDriver.h"
 #include "logic/Registration.h"
 #include "res/Ids.h"
 #include "testkit/HostPath.h"
@@ -97,6 +98,7 @@ protected:
     }
     void TearDown() override
     {
+        wizard::EndLeftoverServers();
         DeleteFileA((WindowsFolder() + "\\burnwell.ini").c_str());
         gemelon::DeleteKeyTree(HKEY_CURRENT_USER, gemelon::kDatabaseKey);
     }
@@ -153,6 +155,35 @@ TEST_F(Road, ADiscInADriveIsCopiedByteForByte)
     const int copied = FindLine(log, "Document.CopyDisc(\"M\", \"MIXED DISC\", object, object)", direct);
     EXPECT_TRUE(speed >= 0 && prepare > speed && direct > prepare && copied > direct)
         << speed << " " << prepare << " " << direct << " " << copied;
+
+    // The drive's own log: the wizard locks the door, Burnwell reads the whole disc, the wizard
+    // unlocks it, and sends nothing else to the drive in between (no poll while Burnwell reads).
+    using wizard::RequestLog;
+    const auto requests = RequestLog(disc.Dir().File("requests.log")).All();
+    const DWORD pid = program.Id();
+    int locked = -1;
+    for (int i = 0; i < int(requests.size()); ++i) {
+        if (RequestLog::IsFrom(requests[i], pid) && RequestLog::IsRequest(requests[i], "84")
+            && requests[i].find(" lock 1 ") != std::string::npos)
+            locked = i;
+    }
+    ASSERT_GE(locked, 0) << "the door is locked for a direct copy";
+    int unlocked = -1;
+    for (int i = locked + 1; i < int(requests.size()) && unlocked < 0; ++i) {
+        if (RequestLog::IsFrom(requests[i], pid))
+            unlocked = i;
+    }
+    ASSERT_GT(unlocked, locked);
+    EXPECT_TRUE(
+        RequestLog::IsRequest(requests[unlocked], "84") && requests[unlocked].find(" lock 0 ") != std::string::npos)
+        << "the wizard's next request is the unlock: " << requests[unlocked];
+    int copyReads = 0, outside = 0;
+    for (int i = 0; i < int(requests.size()); ++i) {
+        if (!RequestLog::IsFrom(requests[i], pid) && RequestLog::IsRequest(requests[i], "87"))
+            ++(i > locked && i < unlocked ? copyReads : outside);
+    }
+    EXPECT_GT(copyReads, 0) << "Burnwell read the disc while the door was locked";
+    EXPECT_EQ(outside, 0) << "and at no other time";
 }
 
 TEST_F(Road, AnImageFileIsRecordedByteForByte)
