@@ -560,8 +560,14 @@ TEST_F(WizardTest, TheFileDialogPicksTheImageToRecord)
     EXPECT_TRUE(testkit::Screenshot(kShots + "\\wizard-image-chosen.png"));
     EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
     ASSERT_TRUE(SpeedsListed(wizard)) << "a chosen image leads on to the recorder page";
-    EXPECT_TRUE(testkit::ClickButton(wizard, IDCANCEL));
-    EXPECT_TRUE(program.WaitForExit().has_value());
+    EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
+    ASSERT_TRUE(testkit::WaitFor([&] { return Visible(wizard, IDC_COPIES, "Edit") != nullptr; }));
+    EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_FINISH));
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(wizard); }, testkit::Millis(60000))) << "the wizard closes";
+    EXPECT_TRUE(program.WaitForExit().has_value()) << "and ends";
+    const auto same = testkit::RunJudge("cmp " + testkit::Quote(testkit::HostPath(disc.Dir().File("chosen.bin"))) + " "
+        + testkit::Quote(testkit::HostPath(burnwell.Out() + "\\chosen 001.bin")));
+    EXPECT_EQ(same.exitCode, 0) << same.output;
 }
 
 // A drive dropped on the wizard is opened, and the reader list names it.
