@@ -205,7 +205,15 @@ inline std::vector<DWORD> BurnwellServers()
 // server would outlive the run: one still there after a while is ended, and that is a failure.
 inline void EndLeftoverServers()
 {
-    if (testkit::WaitFor([] { return BurnwellServers().empty(); }, testkit::Millis(15000)))
+    auto gone = [] { return BurnwellServers().empty(); };
+    if (testkit::WaitFor(gone, testkit::Millis(15000)))
+        return;
+    ADD_FAILURE() << "Burnwell was still running at the end of the test";
+    // Its message loop is ended, as at a last release, so that it withdraws its class: a server
+    // killed from outside leaves the class registered, and every later client fails.
+    for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, "BurnwellServerWindow", nullptr)) != nullptr;)
+        PostThreadMessageA(GetWindowThreadProcessId(w, nullptr), WM_QUIT, 0, 0);
+    if (testkit::WaitFor(gone, testkit::Millis(15000)))
         return;
     for (DWORD id : BurnwellServers()) {
         if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, id)) {
@@ -213,7 +221,6 @@ inline void EndLeftoverServers()
             CloseHandle(process);
         }
     }
-    ADD_FAILURE() << "Burnwell was still running at the end of the test";
 }
 
 // Burnwell registered, its settings file in the Windows folder with the recorders given and a

@@ -303,7 +303,8 @@ TEST_F(WizardTest, TheSourceDiscPageRefusesWhatCannotBeCopied)
             EXPECT_TRUE(testkit::Screenshot(kShots + "\\wizard-refusal.png"));
         }
         EXPECT_TRUE(testkit::AnswerMessageBox(*box, IDOK));
-        EXPECT_NE(Visible(wizard, IDC_READER_LIST, "ComboBox"), nullptr) << "the wizard stays on the disc page";
+        EXPECT_TRUE(testkit::WaitFor([&] { return Visible(wizard, IDC_READER_LIST, "ComboBox") != nullptr; }))
+            << "the wizard stays on the disc page";
         EXPECT_TRUE(testkit::ClickButton(wizard, IDCANCEL));
         EXPECT_TRUE(program.WaitForExit().has_value());
     }
@@ -558,11 +559,17 @@ TEST_F(WizardTest, TheFileDialogPicksTheImageToRecord)
     EXPECT_TRUE(testkit::WaitFor([&] { return testkit::ControlText(wizard, IDC_IMAGE_PATH) == image; }))
         << testkit::ControlText(wizard, IDC_IMAGE_PATH);
     EXPECT_TRUE(testkit::Screenshot(kShots + "\\wizard-image-chosen.png"));
-    EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
+    // The buttons are pressed by their commands: a click that reaches the wizard while it takes
+    // the activation back from the dialog is lost, as the focus moves from the button meanwhile.
+    auto press = [&](int id) {
+        return PostMessageA(
+            wizard, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(testkit::FindControl(wizard, id)));
+    };
+    EXPECT_TRUE(press(IDC_WIZ_NEXT));
     ASSERT_TRUE(SpeedsListed(wizard)) << "a chosen image leads on to the recorder page";
-    EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
+    EXPECT_TRUE(press(IDC_WIZ_NEXT));
     ASSERT_TRUE(testkit::WaitFor([&] { return Visible(wizard, IDC_COPIES, "Edit") != nullptr; }));
-    EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_FINISH));
+    EXPECT_TRUE(press(IDC_WIZ_FINISH));
     EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(wizard); }, testkit::Millis(60000))) << "the wizard closes";
     EXPECT_TRUE(program.WaitForExit().has_value()) << "and ends";
     const auto same = testkit::RunJudge("cmp " + testkit::Quote(testkit::HostPath(disc.Dir().File("chosen.bin"))) + " "
