@@ -66,6 +66,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
         || !m_wndTransportBar.SetButtons(kTransportButtons, int(std::size(kTransportButtons))))
         return -1;
     m_wndTransportBar.SetWindowText(LoadText(IDS_TRANSPORT_BAR));
+    if (!CreateLevelMeter())
+        return -1;
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, IDW_STATUS_BAR)
         || !m_wndStatusBar.SetIndicators(kIndicators, int(std::size(kIndicators))))
         return -1;
@@ -89,12 +91,30 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     m_wndTransportBar.EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndToolBar, AFX_IDW_DOCKBAR_TOP);
     DockRightOf(&m_wndTransportBar, &m_wndToolBar);
+    m_wndLevelMeter.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    DockControlBar(&m_wndLevelMeter, AFX_IDW_DOCKBAR_BOTTOM);
     if (auto* host = GetDocHost()) {
         ShowControlBar(&m_wndToolBar, host->GetSettings().GetShowMainToolbar(), FALSE);
         ShowControlBar(&m_wndTransportBar, host->GetSettings().GetShowTransportToolbar(), FALSE);
+        ShowControlBar(&m_wndLevelMeter, host->GetSettings().GetShowLevelMeter(), FALSE);
     }
     LoadBarState("General");
     return 0;
+}
+
+// Eight green, five yellow and two red segments a channel, from the bottom of the range up.
+bool CMainFrame::CreateLevelMeter()
+{
+    if (!m_wndLevelMeter.Create(this, IDD_EMPTY_BAR, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, IDW_LEVEL_METER))
+        return false;
+    m_wndLevelMeter.SetLedCount(15);
+    if (m_wndLevelMeter.AddLeds(RGB(0, 255, 0), RGB(0, 128, 0), 8) != 8
+        || m_wndLevelMeter.AddLeds(RGB(255, 255, 0), RGB(128, 128, 0), 5) != 13
+        || m_wndLevelMeter.AddLeds(RGB(255, 0, 0), RGB(128, 0, 0), 2) != 15)
+        return false;
+    m_wndLevelMeter.SetWindowText(LoadText(IDS_LEVEL_METER));
+    CLevelMeterBar::SetMain(&m_wndLevelMeter);
+    return true;
 }
 
 void CMainFrame::DockRightOf(CControlBar* bar, CControlBar* leftBar)
@@ -131,6 +151,9 @@ void CMainFrame::OnClose()
     // A long operation holds a document: closing waits until it has ended.
     if (InProgress())
         return;
+    // A recording ends and is kept before the documents ask whether to save it.
+    if (auto* host = GetDocHost(); host && host->IsTransportBusy())
+        host->GetTransport().Drain();
     SaveBarState("General");
     CMDIFrameWnd::OnClose();
 }

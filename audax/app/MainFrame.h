@@ -5,6 +5,7 @@
 // While a long operation runs, commands that change, save or close a document are refused; Stop
 // and painting stay live. User-interface thread only.
 #include "sound/OperationProgress.h"
+#include "views/LevelMeterBar.h"
 #include "views/ProgressStatusBar.h"
 
 #include <classlib/CBitmapButton.h>
@@ -23,6 +24,7 @@ public:
     // Back to idle whatever progress was begun and not ended.
     void SettleProgress();
     void RefreshStatusBar();
+    CLevelMeterBar* GetLevelMeter() { return &m_wndLevelMeter; }
     // Lays out the bars of every document window again. A frame lays out only the bars that show,
     // and nothing shows while the main window is still hidden: a document opened from the command
     // line is laid out once the main window has appeared.
@@ -54,8 +56,10 @@ public:
     CBitmapButton m_wndStopButton;
     CProgressCtrl m_wndProgress;
     CProgressStatusBar m_wndStatusBar;
+    CLevelMeterBar m_wndLevelMeter;
 
 private:
+    bool CreateLevelMeter();
     void DockRightOf(CControlBar* bar, CControlBar* leftBar);
     void HideProgress();
     int m_nProgressDepth = 0;

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
-ChannelLevels MeasureLevels(CAudioSequence& sequence, uint32_t frame)
+ChannelLevels MeasureLevels(CAudioSequence& sequence, uint32_t frame, CDataBlock* scratch)
 {
     const unsigned frameSize = sequence.GetBlockAlign();
     const unsigned channels = sequence.GetChannels();
@@ -14,7 +15,14 @@ ChannelLevels MeasureLevels(CAudioSequence& sequence, uint32_t frame)
         return {};
     const unsigned bytesPerSample = frameSize / channels;
     const uint64_t byte = uint64_t(frame) * frameSize;
-    CDataBlock block(uint32_t(byte / blockSize), sequence.GetBlockFormat(), blockSize, nullptr);
+    std::unique_ptr<CDataBlock> own;
+    if (!scratch || scratch->capacity < blockSize) {
+        own = std::make_unique<CDataBlock>(0, sequence.GetBlockFormat(), blockSize, nullptr);
+        scratch = own.get();
+    }
+    CDataBlock& block = *scratch;
+    block.index = uint32_t(byte / blockSize);
+    block.length = blockSize;
     sequence.ReadBlock(&block);
     const auto offset = unsigned(byte - uint64_t(block.index) * blockSize);
     const unsigned available = offset < block.length ? (block.length - offset) / frameSize : 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class CAudioSequence;
+class CDataBlock;
 
 struct ChannelLevels {
     int left = 0;
@@ -12,8 +13,9 @@ struct ChannelLevels {
 
 // The mean absolute sample value of the 25 frames from `frame` on, per channel (8-bit samples
 // measured around 128); fewer when the block ends sooner, and 0 past the end. A mono sound gives
-// both channels its one value.
-ChannelLevels MeasureLevels(CAudioSequence& sequence, uint32_t frame);
+// both channels its one value. `scratch`, when given, is the read buffer (a block of the sound's size),
+// so that a caller measuring every 100 ms allocates nothing.
+ChannelLevels MeasureLevels(CAudioSequence& sequence, uint32_t frame, CDataBlock* scratch = nullptr);
 
 class CLevelScale {
 public:

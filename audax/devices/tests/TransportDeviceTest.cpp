@@ -1,5 +1,6 @@
 // The real wave devices through the private sound server, where the recorder hears what the player
 // plays: the devices' own contract, and the transport's playback and recording judged by that ear.
+#include "Hearing.h"
 #include "TransportHarness.h"
 
 #include "SequenceHelpers.h"
@@ -16,121 +17,11 @@ using namespace fixtures;
 
 namespace {
 
-constexpr unsigned kFrame = 4; // 16-bit stereo at 44100 Hz
-
-WAVEFORMATEX CdFormat()
-{
-    WAVEFORMATEX format {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 2;
-    format.nSamplesPerSec = 44100;
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = 4;
-    format.nAvgBytesPerSec = 44100 * 4;
-    return format;
-}
-
 class TestPlayer : public CWaveOutDevice {
 public:
     using CWaveOutDevice::CWaveOutDevice;
     MMRESULT Write(WAVEHDR* header) { return waveOutWrite(static_cast<HWAVEOUT>(m_hDevice), header, sizeof *header); }
 };
-
-// A recorder of its own that keeps every buffer it gets back, for hearing what the other side did.
-class Ear {
-public:
-    Ear(NotifyWindow& window, unsigned buffers, unsigned bufferBytes)
-        : m_window(window)
-        , m_device(bufferBytes, window.Handle())
-    {
-        WAVEFORMATEX format = CdFormat();
-        m_bOpen = m_device.Open(&format);
-        for (unsigned i = 0; m_bOpen && i < buffers; ++i) {
-            m_blocks.push_back(std::make_unique<CDataBlock>(i, CBlockFormat(44100, 2, 2), bufferBytes, nullptr));
-            m_chains.push_back(TransportChain {nullptr, m_blocks.back().get(), i, 1, 0, 0, 0});
-        }
-        for (unsigned i = 0; m_bOpen && i < buffers; ++i)
-            m_bOpen = m_device.AddBuffer(m_blocks[i].get(), &m_chains[i]);
-        m_bOpen = m_bOpen && m_device.Start();
-    }
-    bool IsOpen() const { return m_bOpen; }
-    // The sound server delivers its first buffer late: what plays before it may be lost.
-    bool WaitUntilHearing()
-    {
-        return NotifyWindow::PumpUntil([&] { return !m_window.m_returned.empty(); }, 5000);
-    }
-    // Stops, and answers every byte heard in order.
-    std::string Heard()
-    {
-        const size_t before = m_window.m_returned.size();
-        NotifyWindow::PumpUntil([&] { return m_window.m_returned.size() >= before + 5; }, 5000);
-        m_device.Reset();
-        NotifyWindow::PumpUntil([&] { return m_window.m_returned.size() >= m_blocks.size(); }, 5000);
-        std::string heard;
-        for (WAVEHDR* header : m_window.m_returned) {
-            heard.append(header->lpData, header->dwBytesRecorded);
-            m_device.ReleaseBuffer(header);
-        }
-        m_window.m_returned.clear();
-        m_device.Close();
-        return heard;
-    }
-
-private:
-    NotifyWindow& m_window;
-    CWaveInDevice m_device;
-    std::vector<std::unique_ptr<CDataBlock>> m_blocks;
-    std::vector<TransportChain> m_chains;
-    bool m_bOpen = false;
-};
-
-// The sound server rewinds its mix when a stream starts or pauses, so its monitor can miss the
-// first milliseconds of what plays, or hear a few twice around a pause: up to this many frames.
-constexpr size_t kLeadInFrames = 1024;
-// Under load the server may also end a stream that is closed right after its last buffer came
-// back a few milliseconds short of what it had been given: up to this many frames at the end.
-constexpr size_t kTailFrames = 512;
-
-bool IsSilentFrame(const std::string& bytes, size_t at)
-{
-    return bytes.compare(at, kFrame, std::string(kFrame, '\0')) == 0;
-}
-
-// What was heard is the sound in order and nothing else: stretches (a start, a resume, or the
-// server running late under load begins one), each within a few milliseconds of where the one
-// before ended, the last ending with the sound or within a few milliseconds of its end.
-testing::AssertionResult HeardInOrder(const std::string& heard, const std::string& sound)
-{
-    size_t next = 0; // the sound's next byte to hear
-    for (size_t at = 0; at + kFrame <= heard.size();) {
-        if (IsSilentFrame(heard, at)) {
-            at += kFrame;
-            continue;
-        }
-        if (next >= sound.size())
-            return testing::AssertionFailure() << "sound heard after the end, at heard byte " << at;
-        // A resume may also start a little before where the monitor stopped hearing: pausing
-        // takes back what the server had mixed ahead.
-        const size_t from = next > kLeadInFrames * kFrame ? next - kLeadInFrames * kFrame : 0;
-        const std::string window = sound.substr(from, next - from + (kLeadInFrames + 16) * kFrame);
-        const std::string piece = heard.substr(at, 16 * kFrame);
-        size_t found = window.find(piece);
-        while (found != std::string::npos && found % kFrame != 0)
-            found = window.find(piece, found + 1);
-        if (found == std::string::npos)
-            return testing::AssertionFailure() << "heard byte " << at << " is not the sound near byte " << next;
-        next = from + found;
-        // The stretch runs while the heard frames follow the sound; a jump starts the next one.
-        while (at + kFrame <= heard.size() && next < sound.size() && !IsSilentFrame(heard, at)
-            && heard.compare(at, kFrame, sound, next, kFrame) == 0) {
-            at += kFrame;
-            next += kFrame;
-        }
-    }
-    if (next + kTailFrames * kFrame < sound.size())
-        return testing::AssertionFailure() << "heard up to byte " << next << " of " << sound.size();
-    return testing::AssertionSuccess();
-}
 
 } // namespace
 

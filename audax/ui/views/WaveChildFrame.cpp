@@ -111,6 +111,9 @@ void CWAVEMDIChildWnd::OnClose()
     // A long operation holds the document: the window closes once it has ended.
     if (GetDocHost() && GetDocHost()->IsBusy())
         return;
+    // A recording ends and is kept before the document asks whether to save it.
+    if (auto* view = dynamic_cast<CWAVEView*>(GetActiveView()); view && view->IsRecording())
+        view->StopTransport();
     CMDIChildWnd::OnClose();
 }
 

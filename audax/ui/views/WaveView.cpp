@@ -36,6 +36,17 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
 ON_UPDATE_COMMAND_UI(ID_EDIT_MIXPASTE, OnUpdateEditPaste)
 ON_UPDATE_COMMAND_UI(ID_TRANSPORT_PLAYCLIPBOARD, OnUpdatePlayClipboard)
+ON_COMMAND(ID_TRANSPORT_PLAY, OnPlay)
+ON_COMMAND(ID_TRANSPORT_RECORD, OnRecord)
+ON_COMMAND(ID_TRANSPORT_PAUSE, OnPause)
+ON_COMMAND(ID_TRANSPORT_STOP, OnStop)
+ON_UPDATE_COMMAND_UI(ID_TRANSPORT_PLAY, OnUpdatePlay)
+ON_UPDATE_COMMAND_UI(ID_TRANSPORT_RECORD, OnUpdateRecord)
+ON_UPDATE_COMMAND_UI(ID_TRANSPORT_PAUSE, OnUpdatePause)
+ON_UPDATE_COMMAND_UI(ID_TRANSPORT_STOP, OnUpdateStop)
+ON_MESSAGE(MM_WOM_DONE, OnWomDone)
+ON_MESSAGE(MM_WIM_DATA, OnWimData)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CWAVEView::CWAVEView()
@@ -46,7 +57,14 @@ CWAVEView::CWAVEView()
     m_rgnSelection.CreateRectRgn(0, 0, 0, 0);
 }
 
-CWAVEView::~CWAVEView() = default;
+CWAVEView::~CWAVEView()
+{
+    // The document stops both before its windows go; these only make sure nothing outlives the view.
+    if (CTransport* transport = Transport())
+        transport->Forget(*this);
+    m_worker.Stop();
+    delete m_pMeterBlock;
+}
 
 BOOL CWAVEView::PreCreateWindow(CREATESTRUCTA& cs)
 {
@@ -153,7 +171,13 @@ void CWAVEView::ComputeDisplay(BOOL bProgress)
     if (s >= n)
         return;
     const uint64_t span = uint64_t(m_nScreenWidth) * z;
-    const UINT c = (n - s <= span) ? n - s : UINT(span);
+    UINT c = (n - s <= span) ? n - s : UINT(span);
+    const unsigned stored = CopyFromStore(s, c);
+    if (uint64_t(stored) * z >= c)
+        return;
+    const unsigned k = stored; // columns the store filled
+    s += stored * z;
+    c -= stored * z;
     const unsigned f = sequence->GetBlockAlign();
     const unsigned b = sequence->m_nBlockSize;
     const unsigned q = b / f;
@@ -177,7 +201,7 @@ void CWAVEView::ComputeDisplay(BOOL bProgress)
             if (progress)
                 progress->Step();
         }
-        SampleToColumn(unsigned((t - s) / z), *block, unsigned((t * f) % b));
+        SampleToColumn(k + unsigned((t - s) / z), *block, unsigned((t * f) % b));
         if (progress && !progress->Pump())
             break;
     }
@@ -208,6 +232,7 @@ void CWAVEView::OnInitialUpdate()
     SetupZoom();
     ComputeDisplay(TRUE);
     ResetScrollRange();
+    StartWorker();
 }
 
 void CWAVEView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
@@ -482,16 +507,13 @@ void CWAVEView::OnDestroy()
     ForgetClipboard();
 }
 
-void CWAVEView::StopWorker() { }
-
 void CWAVEView::RestartWorker()
 {
     ClampToLength();
+    StartWorker();
     if (GetDocument())
         GetDocument()->UpdateAllViews(nullptr);
 }
-
-void CWAVEView::StopTransport() { }
 
 bool CWAVEView::GetSelection(uint64_t* first, uint64_t* last) const
 {

@@ -7,7 +7,9 @@
 // After every change of the sound's length the cursor, the selection and the scroll position are
 // kept within the sound. User-interface thread only.
 #include "devices/Paste.h"
+#include "devices/Transport.h"
 #include "document/WaveDoc.h"
+#include "sound/LowResThread.h"
 
 #include <classlib/CScrollBar.h>
 #include <classlib/CView.h>
@@ -22,7 +24,7 @@ class CWAVEMDIChildWnd;
 extern BOOL g_bCutDone;
 extern BOOL g_bCopyDone;
 
-class CWAVEView : public CView, public IWaveDocView {
+class CWAVEView : public CView, public IWaveDocView, public ITransportView, public ILowResSource {
     DECLARE_DYNCREATE(CWAVEView)
 public:
     CWAVEView();
@@ -52,11 +54,11 @@ public:
     CWnd* GetOverview() const;
     CWnd* GetRuler() const;
 
-    // IWaveDocView.
+    // IWaveDocView (StopWorker serves the transport too).
     void StopWorker() override;
     void RestartWorker() override;
     void StopTransport() override;
-    bool IsRecording() const override { return false; }
+    bool IsRecording() const override;
     bool GetSelection(uint64_t* first, uint64_t* last) const override;
     uint64_t GetCursor() const override { return m_nCursor; }
     std::vector<int8_t> GetDisplay(unsigned* channels) const override;
@@ -87,6 +89,37 @@ public:
     // With the clipboard open: plays the copied range; FALSE when nothing could start.
     BOOL PlayClipboard();
 
+    // The transport: playback, pause, stop and recording through the editor's one wave device, the
+    // device's notifications, and the 100 ms timer that moves the play line and feeds the meter.
+    void OnPlay();
+    void OnRecord();
+    void OnPause();
+    void OnStop();
+    void OnUpdatePlay(CCmdUI* pCmdUI);
+    void OnUpdateRecord(CCmdUI* pCmdUI);
+    void OnUpdatePause(CCmdUI* pCmdUI);
+    void OnUpdateStop(CCmdUI* pCmdUI);
+    LRESULT OnWomDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWimData(WPARAM wParam, LPARAM lParam);
+    void OnTimer(UINT_PTR nIDEvent);
+    // Starts a waveform worker when the settings ask for one; a running one starts its pass over.
+    void StartWorker();
+
+    // ITransportView.
+    HWND GetNotifyWindow() const override { return m_hWnd; }
+    void StartPlayTimer() override;
+    void StopPlayTimer() override;
+    void PlaybackEnded() override;
+    void RecordingEnded(const SoundFailure* failure) override;
+
+    // ILowResSource, asked on the worker's thread.
+    CAudioSequence* GetLowResSequence() override { return GetSequence(); }
+    bool IsLowResEmpty() override;
+    unsigned GetLowResTop() override { return m_nFitZoom; }
+
+    static constexpr UINT_PTR kPlayTimer = 0;
+    static constexpr UINT kPlayTimerMs = 100;
+
     static constexpr int kScrollRange = 31744;
 
     UINT m_nCursor = 0;
@@ -110,8 +143,16 @@ public:
     BOOL m_bThumbTracking = TRUE;
     COLORREF m_crWave;
     COLORREF m_crGrid;
+    CLowResData m_lowRes;
 
 private:
+    // The store's columns for display columns from 0 on; answers how many it had.
+    unsigned CopyFromStore(UINT first, UINT frames);
+    // Invalidates the play line's strip from frame `from` to frame `to` in the view and overview.
+    void InvalidatePlayStrip(UINT from, UINT to);
+    CTransport* Transport() const;
+    CLowResWorker m_worker {m_lowRes};
+    CDataBlock* m_pMeterBlock = nullptr; // the meter's read buffer, kept while playback runs
     void DrawWave(CDC* pDC, const RECT& rect) const;
     void DrawLine(CDC* pDC, UINT frame, const RECT& rect) const;
     void DrawSelection(CDC* pDC, const RECT& rect);

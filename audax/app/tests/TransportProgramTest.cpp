@@ -1,0 +1,309 @@
+// The editor's transport from outside: what the program plays is heard through the private sound
+// server and judged against sox's trim of the file; what it records is played by the test and found
+// in the saved file, with the longer sound's tail kept; closing while it records keeps the take.
+#include "Hearing.h"
+#include "TransportHarness.h"
+
+#include "WaveFixtures.h"
+
+#include <commctrl.h>
+#include <shlwapi.h>
+
+#include <gtest/gtest.h>
+#include <testkit/HostPath.h>
+#include <testkit/Judge.h>
+#include <testkit/TempDir.h>
+#include <testkit/WindowDriver.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+using namespace fixtures;
+
+namespace {
+
+constexpr const char* kSettingsKey = "Software\\Veltrix\\Sonara";
+constexpr int kViewId = 59648;
+constexpr int kStatusBarId = 59393;
+constexpr int kTransportBarId = 61224;
+constexpr int kMeterId = 61225;
+constexpr int kPlay = 32772, kRecord = 32773, kPause = 101, kStop = 102, kSave = 57603;
+constexpr unsigned kBlock = 32768;
+constexpr DWORD kServerStartMs = 1500;
+
+void SetDword(const std::string& path, const char* name, DWORD value)
+{
+    HKEY key = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+}
+
+class Transport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SHDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
+        SetDword(std::string(kSettingsKey) + "\\Performance", "BlockSize", kBlock);
+        HKEY key = nullptr;
+        RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kSettingsKey) + "\\Settings").c_str(), 0, nullptr, 0,
+            KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        RegSetValueExA(key, "Default Dialog", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+        RegCloseKey(key);
+    }
+    void TearDown() override { SHDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey); }
+};
+
+// The editor started on a file, with its windows found.
+struct Editor {
+    explicit Editor(const std::string& file, const std::string& title)
+        : process("\"" + testkit::BinFolder() + "\\audax.exe\" " + file)
+    {
+        main = testkit::FindTopWindow(process.Id(), "Sonara");
+        if (main)
+            testkit::WaitFor([&] { return (child = testkit::FindControlByText(main, title)) != nullptr; });
+        view = child ? testkit::FindControl(child, kViewId) : nullptr;
+        transportBar = main ? testkit::FindControl(main, kTransportBarId) : nullptr;
+    }
+    bool Enabled(int command) const { return SendMessageA(transportBar, TB_ISBUTTONENABLED, command, 0) != 0; }
+    // Play is offered again: nothing plays or records any more.
+    bool WaitUntilIdle(DWORD ms = 15000) const
+    {
+        return NotifyWindow::PumpUntil([&] { return Enabled(kPlay) && Enabled(kRecord); }, ms);
+    }
+    // The zoom the view opened with, from the document window's "1:Z" pane.
+    unsigned Zoom() const
+    {
+        const HWND bar = testkit::FindControl(child, kStatusBarId);
+        DWORD id = 0;
+        GetWindowThreadProcessId(bar, &id);
+        HANDLE other = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+        void* remote = other ? VirtualAllocEx(other, nullptr, 64, MEM_COMMIT, PAGE_READWRITE) : nullptr;
+        char text[64] = {};
+        DWORD_PTR answer = 0;
+        if (remote && SendMessageTimeoutA(bar, SB_GETTEXTA, 6, LPARAM(remote), SMTO_ABORTIFHUNG, 5000, &answer))
+            ReadProcessMemory(other, remote, text, sizeof text - 1, nullptr);
+        if (remote)
+            VirtualFreeEx(other, remote, 0, MEM_RELEASE);
+        if (other)
+            CloseHandle(other);
+        return std::strncmp(text, "1:", 2) == 0 ? unsigned(std::stoul(text + 2)) : 0;
+    }
+    void Close()
+    {
+        for (int attempt = 0; attempt < 5 && !process.WaitForExit(testkit::Millis(0)); ++attempt) {
+            PostMessageA(main, WM_CLOSE, 0, 0);
+            if (auto box = testkit::WaitForMessageBox(process.Id(), testkit::Millis(1000)))
+                testkit::AnswerMessageBox(*box, IDNO);
+            process.WaitForExit(testkit::Millis(2000));
+        }
+    }
+
+    testkit::Process process;
+    HWND main = nullptr, child = nullptr, view = nullptr, transportBar = nullptr;
+};
+
+// Frames [first, end) of a WAVE file as sox's trim gives them.
+std::string TrimmedBySox(const std::string& wave, unsigned first, unsigned end)
+{
+    const std::string raw = wave + "." + std::to_string(first) + ".raw";
+    const testkit::JudgeResult result = testkit::RunJudge("sox " + testkit::Quote(testkit::HostPath(wave)) + " -t raw "
+        + testkit::Quote(testkit::HostPath(raw)) + " trim " + std::to_string(first) + "s =" + std::to_string(end)
+        + "s");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    return testkit::ReadFile(raw);
+}
+
+} // namespace
+
+TEST_F(Transport, TheProgramPlaysTheSelectionOrFromTheCursorAsSoxTrimsIt)
+{
+    testkit::TempDir dir;
+    constexpr unsigned kFrames = 4 * kBlock / kFrame + 2000; // five blocks, the last one short
+    const std::string song = dir.Write("song.wav", Pcm(2, 44100, 16, Noise(size_t(kFrames) * kFrame, 7)));
+    Editor editor(song, "song.wav");
+    ASSERT_TRUE(editor.view && editor.transportBar);
+    ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return editor.Zoom() != 0; }, 5000));
+    const unsigned z = editor.Zoom();
+    RECT client {};
+    GetClientRect(editor.view, &client);
+    const int y = client.bottom / 2;
+
+    struct Case {
+        const char* name;
+        int fromX, toX; // a drag; a click when equal
+        bool pauseTwice, clickWhilePlaying;
+    };
+    const int lastX = int((kFrames - 1) / z);
+    for (const Case& c :
+        {Case {"inside one block", 10, 60, false, false}, Case {"over two blocks", 100, 250, false, false},
+            Case {"from the cursor over five blocks to the end, paused twice", 40, 40, true, true},
+            Case {"a selection up to the last column", 200, lastX, false, false}}) {
+        ASSERT_LT(c.toX, client.right) << "the sound must fit the view";
+        NotifyWindow window;
+        Ear ear(window, 80, 44100 * kFrame / 10);
+        ASSERT_TRUE(ear.IsOpen());
+        ASSERT_TRUE(ear.WaitUntilHearing());
+        if (c.fromX == c.toX) {
+            ASSERT_TRUE(testkit::Click(editor.view, {c.fromX, y}));
+        } else {
+            ASSERT_TRUE(testkit::Drag(editor.view, {c.fromX, y}, {c.toX, y}));
+        }
+        const unsigned first = unsigned(c.fromX) * z;
+        const unsigned end = c.fromX == c.toX ? kFrames : unsigned(c.toX) * z;
+        // Posted after the mouse, so it plays what the mouse chose. A short play may end before the
+        // toolbar ever shows it: the ear hearing it counts as begun too.
+        ASSERT_TRUE(testkit::PostCommand(editor.main, kPlay));
+        auto heardSound = [&] {
+            for (const WAVEHDR* header : window.m_returned)
+                for (DWORD i = 0; i < header->dwBytesRecorded; ++i)
+                    if (header->lpData[i])
+                        return true;
+            return false;
+        };
+        ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return !editor.Enabled(kPlay) || heardSound(); }, 5000)) << c.name;
+        if (c.pauseTwice) {
+            NotifyWindow::PumpUntil([] { return false; }, 250);
+            testkit::Screenshot(testkit::TestFolder() + "\\audax_playing.png"); // play line and meter
+            EXPECT_NE(testkit::FindControl(editor.main, kMeterId), nullptr);
+            ASSERT_TRUE(testkit::PostCommand(editor.main, kPause));
+            ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return !editor.Enabled(kStop); }, 5000))
+                << "Stop is not offered while paused";
+            NotifyWindow::PumpUntil([] { return false; }, 300);
+            ASSERT_TRUE(testkit::PostCommand(editor.main, kPause));
+            ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return editor.Enabled(kStop); }, 5000));
+        }
+        if (c.clickWhilePlaying) { // a new cursor does not move what plays
+            ASSERT_TRUE(testkit::Click(editor.view, {5, y}));
+        }
+        ASSERT_TRUE(editor.WaitUntilIdle()) << c.name;
+        const std::string heard = ear.Heard();
+        EXPECT_TRUE(HeardInOrder(heard, TrimmedBySox(song, first, end))) << c.name;
+    }
+    editor.Close();
+    EXPECT_TRUE(editor.process.WaitForExit(testkit::Millis(5000)).has_value());
+}
+
+TEST_F(Transport, ARecordingReplacesTheStartKeepsTheLongerTailAndSurvivesAClose)
+{
+    testkit::TempDir dir;
+    const std::string older = Noise(40 * kBlock + 8, 5);
+    const std::string song = dir.Write("long.wav", Pcm(2, 44100, 16, older));
+    const std::string tune = Noise(44100 * kFrame / 2, 21); // half a second to hear
+    NotifyWindow window;
+    CWaveOutDevice player(unsigned(tune.size()), window.Handle());
+    CDataBlock block(0, CBlockFormat(44100, 2, 2), unsigned(tune.size()), tune.data());
+    TransportChain chain {nullptr, &block, 0, 1, 0, 0, block.length};
+    auto playTune = [&] {
+        WAVEFORMATEX format = CdFormat();
+        ASSERT_TRUE(player.Open(&format));
+        ASSERT_TRUE(player.AddBuffer(&block, &chain));
+        ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return !window.m_returned.empty(); }, 5000));
+        player.ReleaseBuffer(window.m_returned.front());
+        window.m_returned.clear();
+        player.Close();
+        NotifyWindow::PumpUntil([] { return false; }, 300); // the silence after it, heard too
+    };
+
+    {
+        Editor editor(song, "long.wav");
+        ASSERT_TRUE(editor.view && editor.transportBar);
+        ASSERT_TRUE(testkit::PostCommand(editor.main, kRecord));
+        ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return !editor.Enabled(kRecord); }, 5000));
+        EXPECT_FALSE(editor.Enabled(kPause)) << "a recording cannot pause";
+        // The sound server delivers the recorder's first buffer late; what plays before is lost.
+        NotifyWindow::PumpUntil([] { return false; }, kServerStartMs);
+        playTune();
+        ASSERT_TRUE(testkit::PostCommand(editor.main, kStop));
+        ASSERT_TRUE(editor.WaitUntilIdle());
+        RedrawWindow(editor.main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        testkit::Screenshot(testkit::TestFolder() + "\\audax_recorded.png");
+        // Save asks first; OK writes the file.
+        std::optional<testkit::MessageBoxSeen> question;
+        for (int attempt = 0; attempt < 5 && !question; ++attempt) {
+            ASSERT_TRUE(testkit::PostCommand(editor.main, kSave));
+            question = testkit::WaitForMessageBox(editor.process.Id(), testkit::Millis(2000));
+        }
+        ASSERT_TRUE(question.has_value());
+        ASSERT_TRUE(testkit::AnswerMessageBox(*question, IDOK));
+        std::string saved;
+        testkit::WaitFor([&] {
+            saved = testkit::ReadFile(song);
+            return saved.size() == older.size() + 44 && saved.compare(44, kBlock, older, 0, kBlock) != 0;
+        });
+        editor.Close();
+        EXPECT_TRUE(editor.process.WaitForExit(testkit::Millis(5000)).has_value());
+    }
+    const std::string recorded = TrimmedBySox(song, 0, unsigned(older.size() / kFrame));
+    ASSERT_EQ(recorded.size(), older.size() / kFrame * kFrame) << "a short recording never shortens the sound";
+    size_t recordedEnd = recorded.size();
+    while (recordedEnd > 0 && recorded[recordedEnd - 1] == older[recordedEnd - 1])
+        --recordedEnd;
+    recordedEnd = (recordedEnd + kFrame - 1) / kFrame * kFrame;
+    EXPECT_LT(recordedEnd, recorded.size() - 10 * kBlock) << "the older tail was not kept";
+    EXPECT_TRUE(HeardInOrder(recorded.substr(0, recordedEnd), tune)) << "the recording holds what was played";
+
+    // Closing the window while it records ends the take and asks to keep it; Yes saves it.
+    {
+        Editor editor(song, "long.wav");
+        ASSERT_TRUE(editor.view && editor.transportBar);
+        ASSERT_TRUE(testkit::PostCommand(editor.main, kRecord));
+        ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return !editor.Enabled(kRecord); }, 5000));
+        // Longer than the first take, so that it covers all of it.
+        NotifyWindow::PumpUntil([] { return false; }, kServerStartMs + 3000);
+        PostMessageA(editor.main, WM_CLOSE, 0, 0);
+        const auto box = testkit::WaitForMessageBox(editor.process.Id(), testkit::Millis(10000));
+        ASSERT_TRUE(box.has_value()) << "the take is offered for saving";
+        EXPECT_NE(box->text.find("long.wav"), std::string::npos) << box->text;
+        ASSERT_TRUE(testkit::AnswerMessageBox(*box, IDYES));
+        EXPECT_TRUE(editor.process.WaitForExit(testkit::Millis(15000)).has_value()) << "Close while recording returns";
+    }
+    const std::string after = testkit::ReadFile(song);
+    EXPECT_EQ(after.size(), older.size() + 44);
+    // The second take heard only silence: the tune of the first is gone from the saved file.
+    auto loud = [](const std::string& bytes) {
+        return std::count_if(bytes.begin(), bytes.end(), [](char b) { return b != 0; });
+    };
+    EXPECT_GT(loud(recorded.substr(0, recordedEnd)), 0);
+    EXPECT_EQ(loud(after.substr(44, recordedEnd)), 0) << "the second take was saved";
+}
+
+TEST_F(Transport, ARecordingOntoAFullDiskSaysSoAndLeavesTheFileAsItWas)
+{
+    testkit::TempDir dir;
+    const std::string small = dir.File("small");
+    CreateDirectoryA(small.c_str(), nullptr);
+    const testkit::JudgeResult mounted
+        = testkit::RunJudge("mount -t tmpfs -o size=96k tmpfs " + testkit::Quote(testkit::HostPath(small)));
+    ASSERT_EQ(mounted.exitCode, 0) << "a full disk needs a tmpfs mount: " << mounted.output;
+    // The working copy lies on the small disk: it holds the sound, and fills the disk with the third
+    // block recorded.
+    const std::string folder = small + "\\";
+    HKEY key = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kSettingsKey) + "\\Directories").c_str(), 0, nullptr, 0,
+        KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    RegSetValueExA(
+        key, "WorkingDirectory", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()), DWORD(folder.size() + 1));
+    RegCloseKey(key);
+    const std::string song = dir.Write("take.wav", Pcm(2, 44100, 16, Noise(2 * kBlock, 9)));
+    const std::string before = testkit::ReadFile(song);
+    {
+        Editor editor(song, "take.wav");
+        ASSERT_TRUE(editor.view && editor.transportBar);
+        ASSERT_TRUE(testkit::PostCommand(editor.main, kRecord));
+        const auto box = testkit::WaitForMessageBox(editor.process.Id(), testkit::Millis(15000));
+        ASSERT_TRUE(box.has_value()) << "a failed recording is shown";
+        EXPECT_NE(box->text.find("disk space"), std::string::npos) << box->text;
+        ASSERT_TRUE(testkit::AnswerMessageBox(*box, IDOK));
+        EXPECT_TRUE(editor.WaitUntilIdle()) << "the recording ended";
+        // Nothing is left to save: closing asks nothing, and the program ends.
+        PostMessageA(editor.main, WM_CLOSE, 0, 0);
+        const bool ended = editor.process.WaitForExit(testkit::Millis(5000)).has_value();
+        EXPECT_TRUE(ended) << "closing asked to save a recording that failed";
+        if (!ended)
+            editor.Close();
+    }
+    EXPECT_EQ(testkit::ReadFile(song), before) << "the user's file is untouched";
+    testkit::RunJudge("umount " + testkit::Quote(testkit::HostPath(small)));
+}

@@ -1,0 +1,62 @@
+#include "Hearing.h"
+
+WAVEFORMATEX CdFormat()
+{
+    WAVEFORMATEX format {};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 2;
+    format.nSamplesPerSec = 44100;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 4;
+    format.nAvgBytesPerSec = 44100 * 4;
+    return format;
+}
+
+namespace {
+
+// The sound server rewinds its mix when a stream starts or pauses, so its monitor can miss the
+// first milliseconds of what plays, or hear a few twice around a pause: up to this many frames.
+constexpr size_t kLeadInFrames = 1024;
+// Under load the server may also end a stream that is closed right after its last buffer came
+// back a few milliseconds short of what it had been given: up to this many frames at the end.
+constexpr size_t kTailFrames = 512;
+
+bool IsSilentFrame(const std::string& bytes, size_t at)
+{
+    return bytes.compare(at, kFrame, std::string(kFrame, '\0')) == 0;
+}
+
+} // namespace
+
+testing::AssertionResult HeardInOrder(const std::string& heard, const std::string& sound)
+{
+    size_t next = 0; // the sound's next byte to hear
+    for (size_t at = 0; at + kFrame <= heard.size();) {
+        if (IsSilentFrame(heard, at)) {
+            at += kFrame;
+            continue;
+        }
+        if (next >= sound.size())
+            return testing::AssertionFailure() << "sound heard after the end, at heard byte " << at;
+        // A resume may also start a little before where the monitor stopped hearing: pausing
+        // takes back what the server had mixed ahead.
+        const size_t from = next > kLeadInFrames * kFrame ? next - kLeadInFrames * kFrame : 0;
+        const std::string window = sound.substr(from, next - from + (kLeadInFrames + 16) * kFrame);
+        const std::string piece = heard.substr(at, 16 * kFrame);
+        size_t found = window.find(piece);
+        while (found != std::string::npos && found % kFrame != 0)
+            found = window.find(piece, found + 1);
+        if (found == std::string::npos)
+            return testing::AssertionFailure() << "heard byte " << at << " is not the sound near byte " << next;
+        next = from + found;
+        // The stretch runs while the heard frames follow the sound; a jump starts the next one.
+        while (at + kFrame <= heard.size() && next < sound.size() && !IsSilentFrame(heard, at)
+            && heard.compare(at, kFrame, sound, next, kFrame) == 0) {
+            at += kFrame;
+            next += kFrame;
+        }
+    }
+    if (next + kTailFrames * kFrame < sound.size())
+        return testing::AssertionFailure() << "heard up to byte " << next << " of " << sound.size();
+    return testing::AssertionSuccess();
+}
