@@ -510,9 +510,10 @@ void CWAVEView::OnDestroy()
 void CWAVEView::RestartWorker()
 {
     ClampToLength();
-    StartWorker();
+    // The display first: a worker started before it would contend with it for every block.
     if (GetDocument())
         GetDocument()->UpdateAllViews(nullptr);
+    StartWorker();
 }
 
 bool CWAVEView::GetSelection(uint64_t* first, uint64_t* last) const
