@@ -1,6 +1,7 @@
 // Play Clipboard through the editor program, heard through the private sound server: the copied
 // range without its last frame, whatever is selected or copied while it plays; a second start while
-// it plays is refused, and closing the document it plays from stops it.
+// it plays is refused, and closing the document it plays from stops it. A recording leaves nothing
+// to undo.
 #include "Hearing.h"
 #include "ProgramDriver.h"
 #include "WaveFixtures.h"
@@ -22,7 +23,8 @@ std::string Trimmed(const std::string& wave, size_t first, size_t end)
     return testkit::ReadFile(raw);
 }
 
-bool Playing(const Session& editor)
+// Play is not offered while anything plays or records.
+bool TransportBusy(const Session& editor)
 {
     DWORD_PTR enabled = 0;
     const HWND bar = testkit::FindControl(editor.main, 61224);
@@ -47,11 +49,11 @@ TEST_F(PlayClipboard, PlaysTheCopiedRangeWhateverIsCopiedWhileItPlays)
     ASSERT_TRUE(editor.Select(100, 300));
     ASSERT_TRUE(editor.Run(kCopy));
     ASSERT_TRUE(editor.Command(kPlayClipboard));
-    ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return Playing(editor); }, 5000));
+    ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return TransportBusy(editor); }, 5000));
     // Another copy while it plays does not move what plays.
     ASSERT_TRUE(editor.Select(10, 20));
     ASSERT_TRUE(editor.Run(kCopy));
-    ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return !Playing(editor); }, 15000));
+    ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return !TransportBusy(editor); }, 15000));
     const std::string heard = ear.Heard();
     EXPECT_TRUE(HeardInOrder(heard, Trimmed(song, size_t(zoom) * 100, size_t(zoom) * 300)));
     CloseEditor(editor.main, editor.process);
@@ -71,21 +73,40 @@ TEST_F(PlayClipboard, ASecondStartIsRefusedAndClosingTheSourceStopsIt)
     ASSERT_TRUE(editor.Run(kNew));
     ASSERT_TRUE(editor.Find("Untitled Wave 1.wav"));
     ASSERT_TRUE(editor.Command(kPlayClipboard));
-    ASSERT_TRUE(testkit::WaitFor([&] { return Playing(editor); }, testkit::Millis(5000)));
+    ASSERT_TRUE(testkit::WaitFor([&] { return TransportBusy(editor); }, testkit::Millis(5000)));
     ASSERT_TRUE(editor.Command(kPlayClipboard));
     const auto box = testkit::WaitForMessageBox(editor.process.Id());
     ASSERT_TRUE(box.has_value());
     EXPECT_NE(box->text.find("Wave device is already in use."), std::string::npos) << box->text;
     ASSERT_TRUE(testkit::AnswerMessageBox(*box, IDOK));
-    ASSERT_TRUE(Playing(editor));
+    ASSERT_TRUE(TransportBusy(editor));
     PostMessageA(source, WM_CLOSE, 0, 0);
     ASSERT_TRUE(testkit::WaitFor([&] { return !IsWindow(source); }));
-    EXPECT_TRUE(testkit::WaitFor([&] { return !Playing(editor); }, testkit::Millis(5000)))
+    EXPECT_TRUE(testkit::WaitFor([&] { return !TransportBusy(editor); }, testkit::Millis(5000)))
         << "the playback of a closed sound stops";
     DWORD_PTR answer = 0;
     EXPECT_TRUE(SendMessageTimeoutA(editor.main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
     EXPECT_TRUE(WaitForButton(editor.main, kPlayClipboard, false)) << "the copied range went with its view";
     CloseEditor(editor.main, editor.process);
+}
+
+TEST_F(PlayClipboard, ARecordingLeavesNothingToUndo)
+{
+    testkit::TempDir dir;
+    const std::string song = dir.Write("take.wav", fixtures::Pcm(2, 44100, 16, fixtures::Noise(8 * kBlock, 6)));
+    Session editor(song, "take.wav");
+    ASSERT_TRUE(editor.view);
+    ASSERT_TRUE(editor.SelectAll());
+    ASSERT_TRUE(editor.RunEffect(kInvert, "Inversion settings"));
+    ASSERT_TRUE(WaitForButton(editor.main, kUndo, true));
+    ASSERT_TRUE(editor.Command(32773)); // Record
+    ASSERT_TRUE(testkit::WaitFor([&] { return !ButtonEnabled(editor.main, kUndo); }, testkit::Millis(5000)))
+        << "nothing to undo while it records";
+    testkit::WaitFor([] { return false; }, testkit::Millis(1500));
+    ASSERT_TRUE(editor.Command(102)); // Stop
+    ASSERT_TRUE(testkit::WaitFor([&] { return !TransportBusy(editor); }, testkit::Millis(10000)));
+    EXPECT_FALSE(WaitForButton(editor.main, kUndo, true, testkit::Millis(1500))) << "a recording cannot be undone";
+    CloseEditorDiscarding(editor);
 }
 
 } // namespace
