@@ -108,6 +108,45 @@ void CStatusBar::ApplyPanes()
     }
 }
 
+void CStatusBar::Paint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    const HGDIOBJ oldFont
+        = ::SelectObject(dc, GetFont() ? static_cast<HGDIOBJ>(GetFont()) : ::GetStockObject(DEFAULT_GUI_FONT));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+    for (size_t i = 0; i < m_panes.size(); ++i) {
+        const Pane& pane = m_panes[i];
+        RECT r = {};
+        if (!SendMessage(SB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)))
+            continue;
+        if (!(pane.nStyle & SBPS_NOBORDERS))
+            ::DrawEdge(dc, &r, (pane.nStyle & SBPS_POPOUT) ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
+        if (pane.nStyle & SBPS_DISABLED)
+            continue;
+        if (pane.nStyle & SBPS_OWNERDRAW) {
+            // An owner-drawn pane is the parent's to draw, as the control would ask it.
+            DRAWITEMSTRUCT item = {};
+            item.CtlID = static_cast<UINT>(GetDlgCtrlID());
+            item.itemID = static_cast<UINT>(i);
+            item.hwndItem = m_hWnd;
+            item.hDC = dc;
+            item.rcItem = r;
+            item.itemData = reinterpret_cast<ULONG_PTR>(static_cast<LPCSTR>(pane.text));
+            ::SendMessageA(::GetParent(m_hWnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+            continue;
+        }
+        RECT text = {r.left + 3, r.top, r.right - 3, r.bottom};
+        ::DrawTextA(dc, pane.text, pane.text.GetLength(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    ::SelectObject(dc, oldFont);
+    ::EndPaint(m_hWnd, &ps);
+}
+
 int CStatusBar::CommandToIndex(UINT nIDFind) const
 {
     for (size_t i = 0; i < m_panes.size(); ++i)
@@ -247,6 +286,14 @@ LRESULT CStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         ApplyPanes();
         return result;
     }
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_PAINT:
+        // The bar paints itself: the control fills its panes with an opaque text background, which
+        // a palette display shows black where the button face is not one of its colours; a brush
+        // is dithered instead.
+        Paint();
+        return 0;
     default:
         return CControlBar::WindowProc(message, wParam, lParam);
     }

@@ -42,6 +42,8 @@ private:
     };
     // Gives the control the panes' right edges and texts.
     void ApplyPanes();
+    // Draws the panes' faces, edges and texts over the button face.
+    void Paint();
     std::vector<Pane> m_panes;
     friend class CStatusCmdUI;
 };
