@@ -22,11 +22,7 @@ HGDIOBJ HandleOf(const CGdiObject* pObject)
 
 struct DCTemporaries {
     std::vector<std::unique_ptr<CDC>> objects;
-    static DCTemporaries& Mine()
-    {
-        thread_local DCTemporaries t_mine;
-        return t_mine;
-    }
+    static DCTemporaries& Mine() { return classlib::PerThread<DCTemporaries>(); }
     CDC* Find(HDC hDC)
     {
         for (auto& object : objects)

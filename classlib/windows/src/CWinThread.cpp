@@ -2,6 +2,7 @@
 #include <classlib/CWinThread.h>
 #include <classlib/Gdi.h>
 
+#include "Temporaries.h"
 #include "WindowMap.h"
 
 #include <process.h>
@@ -80,6 +81,7 @@ struct ThreadStart {
             code = 2;
         }
         AfxDeleteTempGdiObjects();
+        classlib::EndThreadState();
         t_thread = nullptr;
         try {
             thread->Delete();

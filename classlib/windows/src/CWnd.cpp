@@ -1,3 +1,4 @@
+#include "Temporaries.h"
 #include "WindowMap.h"
 
 #include <classlib/CWinApp.h>
@@ -84,7 +85,6 @@ struct TemporaryWindows {
             object->m_hWnd = nullptr;
     }
 };
-thread_local TemporaryWindows t_temporary;
 
 } // namespace
 
@@ -117,7 +117,7 @@ CWnd* CWnd::FromHandle(HWND hWnd)
         return nullptr;
     if (CWnd* pWnd = MappedWindow(hWnd))
         return pWnd;
-    return t_temporary.Find(hWnd);
+    return classlib::PerThread<TemporaryWindows>().Find(hWnd);
 }
 
 BOOL CWnd::Attach(HWND hWnd)

@@ -20,11 +20,7 @@ IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
 struct GdiTemporaries {
     std::vector<std::unique_ptr<CGdiObject>> objects;
 
-    static GdiTemporaries& Mine()
-    {
-        thread_local GdiTemporaries t_mine;
-        return t_mine;
-    }
+    static GdiTemporaries& Mine() { return classlib::PerThread<GdiTemporaries>(); }
     template<class T> static T* Find(HGDIOBJ hObject, const CRuntimeClass* pClass)
     {
         if (!hObject)

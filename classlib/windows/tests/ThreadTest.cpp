@@ -2,12 +2,16 @@
 // and ExitInstance on the thread itself; objects that delete themselves there.
 #include <windows.h>
 
+#include <classlib/CDC.h>
 #include <classlib/CWinThread.h>
+#include <classlib/CWnd.h>
+#include <classlib/Gdi.h>
 #include <classlib/core.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <malloc.h>
 
 namespace {
 
@@ -111,6 +115,39 @@ TEST(Thread, AClassThatIsNoThreadIsRefused)
 {
     EXPECT_EQ(AfxBeginThread(RUNTIME_CLASS(CObject)), nullptr);
     EXPECT_EQ(AfxBeginThread(nullptr), nullptr);
+}
+
+// Wraps handles that it does not own on its thread, as any window code does, then ends.
+class CHandleUser : public CWinThread {
+    DECLARE_DYNCREATE(CHandleUser)
+public:
+    BOOL InitInstance() override
+    {
+        CWnd::FromHandle(GetDesktopWindow());
+        CGdiObject::FromHandle(GetStockObject(BLACK_PEN));
+        CDC::FromHandle(GetDC(nullptr));
+        PostThreadMessageA(GetCurrentThreadId(), WM_QUIT, 0, 0);
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(CHandleUser, CWinThread)
+
+// The library's per-thread wrappers go with each thread, and leave the heap whole however many
+// threads have come and gone.
+TEST(Thread, ThreadsThatWrappedHandlesEndWithTheHeapWhole)
+{
+    for (int i = 0; i < 12; ++i) {
+        CWinThread* thread = AfxBeginThread(RUNTIME_CLASS(CHandleUser), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+        ASSERT_NE(thread, nullptr);
+        HANDLE handle = nullptr;
+        ASSERT_TRUE(DuplicateHandle(
+            GetCurrentProcess(), thread->m_hThread, GetCurrentProcess(), &handle, 0, FALSE, DUPLICATE_SAME_ACCESS));
+        thread->ResumeThread();
+        ASSERT_EQ(WaitForSingleObject(handle, 10000), WAIT_OBJECT_0);
+        CloseHandle(handle);
+        ASSERT_EQ(_heapchk(), _HEAPOK) << "after thread " << i;
+    }
+    EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
 }
 
 } // namespace
