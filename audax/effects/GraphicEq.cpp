@@ -52,15 +52,6 @@ void GraphicEqProcessor::Reset(const SampleFormat& format)
         m_enabled[b] = IsEditableFormat(format) && BandCoefficients(b, format.rate, &m_bands[b]);
 }
 
-namespace {
-
-// Two bands side by side, one SSE2 register: the bands' recursions are independent of one another.
-typedef double BandPair __attribute__((vector_size(16)));
-constexpr int kPairs = kEqBands / 2;
-static_assert(kEqBands % 2 == 0);
-
-} // namespace
-
 void GraphicEqProcessor::Process(const FrameBlock& block, unsigned first, unsigned end)
 {
     if (!IsEditableFormat(m_format) || block.format.FrameSize() != m_format.FrameSize()
@@ -71,49 +62,24 @@ void GraphicEqProcessor::Process(const FrameBlock& block, unsigned first, unsign
     double weight[kEqBands];
     for (int b = 0; b < kEqBands; ++b)
         weight[b] = m_enabled[b] ? std::clamp((std::pow(10.0, 0.05 * s.gainDb[b]) - 1) * 0.25, -0.1999, 0.9999) : 0;
-    BandPair alpha[kPairs], gamma[kPairs], beta[kPairs], w[kPairs];
-    for (int k = 0; k < kPairs; ++k) {
-        const EqBandCoefficients &lo = m_bands[2 * k], &hi = m_bands[2 * k + 1];
-        alpha[k] = BandPair {lo.alpha, hi.alpha};
-        gamma[k] = BandPair {lo.gamma, hi.gamma};
-        beta[k] = BandPair {lo.beta, hi.beta};
-        w[k] = BandPair {weight[2 * k], weight[2 * k + 1]};
-    }
     const unsigned bps = m_format.bytesPerSample, channels = m_format.channels, frameSize = m_format.FrameSize();
-    BandPair v1[kMaxEffectChannels][kPairs], v2[kMaxEffectChannels][kPairs];
-    for (unsigned c = 0; c < channels; ++c)
-        for (int k = 0; k < kPairs; ++k) {
-            v1[c][k] = BandPair {m_history[c].v1[2 * k], m_history[c].v1[2 * k + 1]};
-            v2[c][k] = BandPair {m_history[c].v2[2 * k], m_history[c].v2[2 * k + 1]};
-        }
     const double scale = bps == 1 ? 0.0078125 : 1.0 / 32768.0, full = bps == 1 ? 128.0 : 32768.0;
-    const BandPair two {2, 2};
     for (unsigned f = first; f < end; ++f) {
         uint8_t* p = block.data + size_t(f) * frameSize;
         for (unsigned c = 0; c < channels; ++c, p += bps) {
             History& h = m_history[c];
             const double u = 256 * LoadSample(p, bps) * scale;
-            const BandPair d {u - h.u2, u - h.u2};
-            // Added band after band, in band order, as one band at a time would.
             double sum = 0.25 * u;
-            for (int k = 0; k < kPairs; ++k) {
-                const BandPair y = two * (alpha[k] * d + gamma[k] * v1[c][k] - beta[k] * v2[c][k]);
-                v2[c][k] = v1[c][k];
-                v1[c][k] = y;
-                const BandPair part = w[k] * y;
-                sum += part[0];
-                sum += part[1];
+            for (int b = 0; b < kEqBands; ++b) {
+                const EqBandCoefficients& k = m_bands[b];
+                const double y = 2 * (k.alpha * (u - h.u2) + k.gamma * h.v1[b] - k.beta * h.v2[b]);
+                h.v2[b] = h.v1[b];
+                h.v1[b] = y;
+                sum += weight[b] * y;
             }
             h.u2 = h.u1;
             h.u1 = u;
             StoreSample(p, bps, kOutputFactor * sum * 4 * 0.00390625 * full);
         }
     }
-    for (unsigned c = 0; c < channels; ++c)
-        for (int k = 0; k < kPairs; ++k) {
-            m_history[c].v1[2 * k] = v1[c][k][0];
-            m_history[c].v1[2 * k + 1] = v1[c][k][1];
-            m_history[c].v2[2 * k] = v2[c][k][0];
-            m_history[c].v2[2 * k + 1] = v2[c][k][1];
-        }
 }
