@@ -24,83 +24,16 @@ using testkit::HostPath;
 using testkit::Quote;
 using testkit::RunJudge;
 
-std::string WindowsFolder()
-{
-    char folder[MAX_PATH] = {};
-    GetWindowsDirectoryA(folder, MAX_PATH);
-    return folder;
-}
-
-std::vector<std::string> Lines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line.substr(0, line.find_last_not_of('\r') + 1));
-    return lines;
-}
-
-int FindLine(const std::vector<std::string>& lines, const std::string& text, int from = 0)
-{
-    for (size_t i = size_t(std::max(from, 0)); i < lines.size(); ++i) {
-        if (lines[i].find(text) != std::string::npos)
-            return int(i);
-    }
-    return -1;
-}
-
-struct Search {
-    int id;
-    const char* className;
-    HWND found;
-};
-
-BOOL CALLBACK Match(HWND w, LPARAM p)
-{
-    auto* s = reinterpret_cast<Search*>(p);
-    if (GetDlgCtrlID(w) == s->id && IsWindowVisible(w) && testkit::ClassName(w) == s->className) {
-        s->found = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// A visible control of the wizard with the id and class: ids repeat between pages.
-HWND Visible(HWND wizard, int id, const char* className)
-{
-    Search search {id, className, nullptr};
-    EnumChildWindows(wizard, Match, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+using wizard::FindLine;
+using wizard::Lines;
+using wizard::Visible;
+using wizard::WindowsFolder;
 
 class Road : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testkit::Process reg("burnwell.exe /RegServer");
-        ASSERT_TRUE(reg.Started());
-        ASSERT_TRUE(reg.WaitForExit().has_value());
-        m_log = m_dir.File("calls.log");
-        m_out = m_dir.File("out");
-        std::ofstream ini(WindowsFolder() + "\\burnwell.ini", std::ios::binary | std::ios::trunc);
-        ini << "[Burnwell]\r\nLog=" << m_log << "\r\nQuiet=1\r\nDefaultRecorder=1\r\n[Recorder1]\r\n"
-            << "Name=Alpha Writer\r\nSpeeds=1,2,4,8\r\nDefaultSpeed=4\r\nScsiAddress=1,3,0\r\nOutput=" << m_out
-            << "\r\n";
         gemelon::DeleteKeyTree(HKEY_LOCAL_MACHINE, (std::string(gemelon::kPerformanceKey) + "\\M:").c_str());
-        HKEY key = nullptr;
-        DWORD disposition = 0;
-        RegCreateKeyExA(
-            HKEY_CURRENT_USER, gemelon::kDatabaseKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, &disposition);
-        const std::string database = m_dir.File("caudiodb.cdb");
-        RegSetValueExA(
-            key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(database.c_str()), DWORD(database.size() + 1));
-        RegCloseKey(key);
-    }
-    void TearDown() override
-    {
-        wizard::EndLeftoverServers();
-        DeleteFileA((WindowsFolder() + "\\burnwell.ini").c_str());
-        gemelon::DeleteKeyTree(HKEY_CURRENT_USER, gemelon::kDatabaseKey);
     }
 
     // Next on the recorder page once Burnwell has listed its recorders, Next, then Finish; the
@@ -126,8 +59,10 @@ protected:
         EXPECT_TRUE(programEnds());
     }
 
-    testkit::TempDir m_dir;
-    std::string m_log, m_out;
+    wizard::BurnwellSetup m_burnwell;
+    const testkit::TempDir& m_dir = m_burnwell.Dir();
+    const std::string& m_log = m_burnwell.Log();
+    const std::string& m_out = m_burnwell.Out();
 };
 
 TEST_F(Road, ADiscInADriveIsCopiedByteForByte)
