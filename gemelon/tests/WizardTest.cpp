@@ -151,14 +151,16 @@ struct WizardTest : ::testing::Test {
         return up ? wizard : nullptr;
     }
     // Waits until the recorder page has listed its speeds: the wizard is enabled again.
+    // The wizard answers sent messages while it waits on Burnwell with itself disabled, so the
+    // frame is asked whether it is enabled only after the lists have answered.
     static bool SpeedsListed(HWND wizard)
     {
         return testkit::WaitFor(
             [&] {
                 HWND speeds = Visible(wizard, IDC_SPEED_LIST, "ComboBox");
-                return speeds && IsWindowEnabled(wizard) && Ask(speeds, CB_GETCOUNT) >= 0
-                    && Visible(wizard, IDC_RECORDER_LIST, "ComboBox")
-                    && Ask(Visible(wizard, IDC_RECORDER_LIST, "ComboBox"), CB_GETCURSEL) >= 0;
+                HWND recorders = Visible(wizard, IDC_RECORDER_LIST, "ComboBox");
+                return speeds && recorders && Ask(speeds, CB_GETCOUNT) >= 0 && Ask(recorders, CB_GETCURSEL) >= 0
+                    && IsWindowEnabled(wizard);
             },
             testkit::Millis(60000));
     }
@@ -424,6 +426,8 @@ TEST_F(WizardTest, AServerErrorOnFinishLeavesTheWizardToTryAgain)
     auto toFinish = [&] {
         EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
         ASSERT_TRUE(SpeedsListed(wizard));
+        const std::vector<ComboEntry> all {k1X, k2X, k4X, k6X};
+        EXPECT_EQ(SpeedsBecome(wizard, all), all) << "the recorder's speeds, before Next is pressed";
         EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
         ASSERT_TRUE(testkit::WaitFor([&] { return Visible(wizard, IDC_COPIES, "Edit") != nullptr; }));
         EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_FINISH));
