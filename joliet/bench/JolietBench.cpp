@@ -4,6 +4,7 @@
 // one), and the record command's peak memory with large files against small ones.
 #include "plugin/JolietFileSys.h"
 
+#include <FolderReader.h>
 #include <Generation.h>
 #include <ImageDevice.h>
 #include <ImageWriteTarget.h>
@@ -73,34 +74,17 @@ struct Layout {
     }
 };
 
-// The layout of a folder as the authoring core builds it, from the folder's listing alone.
-void AddFolder(DNode* dir, const std::string& folder)
+// The layout of a folder as the record command builds it, but with the sources marked as on
+// removable media: the generation then does not look at them.
+bool AddFolder(Layout& l, const std::string& folder)
 {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        if (!strcmp(found.cFileName, ".") || !strcmp(found.cFileName, ".."))
-            continue;
-        CString name(found.cFileName);
-        const long time = long(CTime(found.ftLastWriteTime).GetTime());
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            DNode* sub = nullptr;
-            dir->AddNode(name, &sub, time);
-            AddFolder(sub, folder + "\\" + found.cFileName);
-        } else {
-            FileParams p;
-            p.name = name;
-            p.size = int32_t(found.nFileSizeLow);
-            p.time = int32_t(time);
-            p.sourcePath = CString(std::string_view(folder + "\\" + found.cFileName));
-            p.onRemovableMedia = TRUE; // the sources are not looked at
-            p.dataMode = DM_GLOBAL;
-            dir->AddFile(&p, 0, nullptr, nullptr);
-        }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    FolderReading reading;
+    reading.removableMedia = true;
+    RecordReport report;
+    if (AddFolderToLayout(*l.fs, l.db->GetRootNode(), folder, reading, report, RecordCallbacks()))
+        return true;
+    std::fprintf(stderr, "the folder cannot be laid out: %s\n", report.error.c_str());
+    return false;
 }
 
 // A layout of `files` files without sources, in `folders` folders (0: all in the root).
@@ -265,7 +249,8 @@ for i in range(count):
     for (int run = 0; run < 3; ++run) {
         Layout l;
         const double t0 = Now();
-        AddFolder(l.db->GetRootNode(), tree);
+        if (!AddFolder(l, tree))
+            return 1;
         const double built = Now() - t0;
         ours = std::min(ours, built + Generate(l, dir.File("area")));
     }

@@ -146,8 +146,25 @@ bool IsValid(const std::string& name, bool directory)
     return !directory || (!part.empty() && version == 0 && fitted.Version() == 0);
 }
 
+// A short printable ASCII name with nothing to mend, as most names of a folder are: the repair below
+// would return it as it is, and it costs a dozen code-page conversions.
+bool IsPlain(const std::string& name)
+{
+    if (name.empty() || name.front() == ' ' || name.front() == '.' || name.back() == ' ' || name.back() == '.')
+        return false;
+    bool dotted = false;
+    for (const char c : name) {
+        if (c < 0x20 || c > 0x7E || c == '*' || c == '/' || c == ':' || c == ';' || c == '?' || c == '\\')
+            return false;
+        dotted = dotted || c == '.';
+    }
+    return name.size() <= JolietFileName::kMaxChars + (dotted ? 1 : 0);
+}
+
 void MakeValid(std::string& name, bool directory)
 {
+    if (IsPlain(name))
+        return;
     JolietFileName fitted(name, 0, JolietFileName::kVersionAllowed);
     fitted.SetName(name, 0, JolietFileName::kReplaceInvalid);
     std::string out = fitted.GetFullName();

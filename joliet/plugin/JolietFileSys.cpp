@@ -90,14 +90,16 @@ void JolietFileSys::MakeFileNameValid(CString& name)
 {
     std::string s = name.Str();
     joliet::MakeFileNameValid(s);
-    name = CString(std::string_view(s));
+    if (s != name.Str())
+        name = CString(std::string_view(s));
 }
 
 void JolietFileSys::MakeDirNameValid(CString& name)
 {
     std::string s = name.Str();
     joliet::MakeDirNameValid(s);
-    name = CString(std::string_view(s));
+    if (s != name.Str())
+        name = CString(std::string_view(s));
 }
 
 DWORD JolietFileSys::EstimateFileSysSize()

@@ -81,6 +81,45 @@ TEST(Names, EveryRepairPassesItsCheck)
     }
 }
 
+// Most names of a folder are short printable ASCII with nothing to mend: they come back as they
+// were, up to 63 characters without a dot and 64 with one.
+TEST(Names, PlainNamesComeBackUnchanged)
+{
+    const std::string alphabet = "aZ09 .-_~!#$%&'()+,=@[]^`{}";
+    std::mt19937 random(7);
+    int plain = 0;
+    for (int i = 0; i < 40000; ++i) {
+        std::string name(size_t(1 + random() % 70), ' ');
+        for (char& c : name)
+            c = alphabet[random() % alphabet.size()];
+        const bool dotted = name.find('.') != std::string::npos;
+        if (name.front() == ' ' || name.back() == ' ' || name.front() == '.' || name.back() == '.'
+            || name.size() > JolietFileName::kMaxChars + (dotted ? 1 : 0))
+            continue;
+        ++plain;
+        std::string file = name, dir = name;
+        MakeFileNameValid(file);
+        MakeDirNameValid(dir);
+        ASSERT_EQ(file, name);
+        ASSERT_EQ(dir, name);
+    }
+    EXPECT_GT(plain, 5000);
+    for (const char* name : {"a.", " a", "a ", "a;1", "a*b"}) {
+        std::string file = name;
+        MakeFileNameValid(file);
+        EXPECT_NE(file, name);
+    }
+    std::string longest(63, 'x'), dotted = std::string(32, 'x') + "." + std::string(31, 'y');
+    for (std::string* name : {&longest, &dotted}) {
+        std::string file = *name;
+        MakeFileNameValid(file);
+        EXPECT_EQ(file, *name);
+        file = *name + "z";
+        MakeFileNameValid(file);
+        EXPECT_EQ(file.size(), name->size());
+    }
+}
+
 TEST(Names, ComponentsSplitAsTheFitterDoes)
 {
     struct Case {

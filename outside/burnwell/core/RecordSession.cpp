@@ -1,5 +1,6 @@
 #include "RecordSession.h"
 
+#include "FolderReader.h"
 #include "Generation.h"
 #include "ImageDevice.h"
 #include "ImageWriteTarget.h"
@@ -9,17 +10,13 @@
 
 #include <burnwell/CVBTPrefs.h>
 #include <burnwell/CVur.h>
-#include <classlib/CTime.h>
-#include <database/DNode.h>
 #include <database/Database.h>
-#include <database/FNode.h>
 #include <database/FileParams.h>
 
 #include <windows.h>
 
 #include <cstring>
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -66,149 +63,6 @@ std::string ErrorText(int result, const std::string& area)
     default:
         return "the recording failed (" + std::to_string(result) + ")";
     }
-}
-
-std::string Lower(std::string s)
-{
-    if (!s.empty())
-        CharLowerBuffA(s.data(), DWORD(s.size()));
-    return s;
-}
-
-class FolderReader {
-public:
-    FolderReader(IsoFileSys& fs, Database& db, RecordReport& report, const RecordCallbacks& callbacks, bool merge)
-        : m_fs(fs)
-        , m_db(db)
-        , m_report(report)
-        , m_callbacks(callbacks)
-        , m_merge(merge)
-    {
-    }
-    bool Add(DNode* dir, const std::string& folder);
-
-private:
-    std::string Unique(std::string name, std::set<std::string>& taken, bool directory);
-    void Renamed(const std::string& source, const std::string& name)
-    {
-        const std::string line = "renamed " + source + " -> " + name;
-        m_report.renames.push_back(line);
-        if (m_callbacks.note)
-            m_callbacks.note(line);
-    }
-    bool Fail(const std::string& error)
-    {
-        m_report.error = error;
-        return false;
-    }
-
-    IsoFileSys& m_fs;
-    Database& m_db;
-    RecordReport& m_report;
-    const RecordCallbacks& m_callbacks;
-    bool m_merge; // the layout holds an earlier session: names may meet its entries
-    uint64_t m_total = 0;
-};
-
-// Names of one folder are made unique without regard to case, as readers of the disc compare them.
-std::string FolderReader::Unique(std::string name, std::set<std::string>& taken, bool directory)
-{
-    if (!taken.count(Lower(name))) {
-        taken.insert(Lower(name));
-        return name;
-    }
-    std::string stem = name, ext;
-    const size_t dot = name.rfind('.');
-    if (!directory && dot != std::string::npos && dot > 0) {
-        stem = name.substr(0, dot);
-        ext = name.substr(dot);
-    }
-    for (int n = 1;; ++n) {
-        const std::string tag = "_" + std::to_string(n);
-        CString candidate(std::string_view(
-            stem.substr(0, stem.size() > 60 - ext.size() ? 60 - ext.size() : stem.size()) + tag + ext));
-        if (directory)
-            m_fs.MakeDirNameValid(candidate);
-        else
-            m_fs.MakeFileNameValid(candidate);
-        if (!taken.count(Lower(candidate.Str()))) {
-            taken.insert(Lower(candidate.Str()));
-            return candidate.Str();
-        }
-    }
-}
-
-bool FolderReader::Add(DNode* dir, const std::string& folder)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return Fail("cannot read the folder " + folder);
-    std::vector<WIN32_FIND_DATAA> entries;
-    do {
-        if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0)
-            entries.push_back(found);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-
-    std::set<std::string> taken;
-    // Entries already in the layout (from an earlier session) keep their names.
-    for (const WIN32_FIND_DATAA& e : entries) {
-        const std::string source = folder + "\\" + e.cFileName;
-        const bool isDir = (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        CString name(e.cFileName);
-        if (isDir)
-            m_fs.MakeDirNameValid(name);
-        else
-            m_fs.MakeFileNameValid(name);
-        const std::string fitted = Unique(name.Str(), taken, isDir);
-        if (fitted != e.cFileName)
-            Renamed(source, fitted);
-        CString layoutName {std::string_view(fitted)};
-        const long time = long(CTime(e.ftLastWriteTime).GetTime());
-        AllNode* existing = m_merge ? dir->ValidateName(layoutName) : nullptr;
-        if (isDir) {
-            DNode* sub = nullptr;
-            if (existing && existing->GetType() == 'D') {
-                sub = static_cast<DNode*>(existing);
-            } else {
-                if (existing && !static_cast<FNode*>(existing)->RemoveFile())
-                    return Fail("cannot replace " + fitted + " of the earlier session");
-                if (!dir->AddNode(layoutName, &sub, time) || !sub)
-                    return Fail("cannot add the folder " + source + " to the layout");
-                if (e.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)
-                    sub->SetAttributes(BYTE(0x10 | 0x02));
-            }
-            if (!Add(sub, source))
-                return false;
-            continue;
-        }
-        const uint64_t size = uint64_t(e.nFileSizeHigh) << 32 | e.nFileSizeLow;
-        if (size > 0x7FFFFFFFu)
-            return Fail("the source " + source + " is too large (" + std::to_string(size) + " bytes)");
-        m_total += (size + 2047) / 2048 * 2048;
-        if (m_total > 0x7FFFFFFFu)
-            return Fail("the layout is beyond the 32-bit totals (more than 2 GiB of files)");
-        // A source that cannot be read is found when it is copied into the image, which replaces
-        // the old one only when whole.
-        if (existing) {
-            // A file of the earlier session with that name is replaced by the new one.
-            if (existing->GetType() == 'D')
-                return Fail("the folder " + fitted + " of the earlier session has the name of " + source);
-            if (!static_cast<FNode*>(existing)->RemoveFile())
-                return Fail("cannot replace " + fitted + " of the earlier session");
-        }
-        FileParams params;
-        params.name = layoutName;
-        params.size = int32_t(size);
-        params.time = int32_t(time);
-        params.sourcePath = CString(std::string_view(source));
-        params.attributes = BYTE(e.dwFileAttributes & 0x27);
-        params.dataMode = DM_GLOBAL;
-        if (!dir->AddFile(&params, 0, nullptr, nullptr))
-            return Fail("cannot add the file " + source + " to the layout");
-    }
-    return true;
 }
 
 std::string FullPath(const std::string& path)
@@ -344,8 +198,9 @@ bool RecordFolder(const RecordOptions& options, RecordReport& report, const Reco
     if (!options.append || !options.label.empty())
         settings->SetVolumeLabelA(label);
 
-    FolderReader reader(*fs, *db, report, callbacks, options.append);
-    if (!reader.Add(db->GetRootNode(), folder))
+    FolderReading reading;
+    reading.merge = options.append;
+    if (!AddFolderToLayout(*fs, db->GetRootNode(), folder, reading, report, callbacks))
         return false;
     db->SetFamilyIsOKToUpdate(0);
     db->ClearTrackLists();

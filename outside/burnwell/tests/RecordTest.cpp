@@ -214,6 +214,7 @@ TEST(Record, RefusalsAreOneLineAndLeaveTheImageAlone)
         std::string name, setup, arguments, expect;
     };
     const std::string big = dir.File("big"), total = dir.File("total"), locked = dir.File("locked");
+    const std::string deep = dir.File("deep");
     const std::string garbage = dir.File("garbage.iso"), plain = dir.File("plain.iso");
     const Case cases[] = {
         {"missing folder", "", "record " + W(dir.File("nowhere")) + " " + W(iso), "does not exist"},
@@ -224,6 +225,11 @@ TEST(Record, RefusalsAreOneLineAndLeaveTheImageAlone)
                 + " && truncate -s 1500M " + Quote(HostPath(total) + "/b.bin"),
             "record " + W(total) + " " + W(iso), "32-bit totals"},
         {"unreadable source", "", "record " + W(locked) + " " + W(iso), "cannot read the source"},
+        // The listing of a folder whose path is past the ANSI path limit fails, with others listed.
+        {"unlistable folder",
+            "mkdir -p " + Quote(HostPath(deep) + "/" + std::string(200, 'a') + "/" + std::string(100, 'b'))
+                + " && echo x > " + Quote(HostPath(deep) + "/first.txt"),
+            "record " + W(deep) + " " + W(iso), "cannot read the folder"},
         {"garbage to append to", "head -c 100000 /dev/urandom > " + Quote(HostPath(dir.Path()) + "/garbage.iso"),
             "record " + W(src) + " " + W(garbage) + " --append", "no ISO 9660 session"},
         {"append without Joliet",
