@@ -7,8 +7,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace pcd {
@@ -197,8 +196,91 @@ int DecodeSsse3(const RowPair& rows, int pairs)
 
 #pragma GCC pop_options
 
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+// With AVX2, sixteen pairs at a time in 256-bit lanes, by the same arithmetic. In-lane unpacking
+// keeps the pixels in order: each 128-bit half holds the luma and the chroma of the same pixels,
+// so the packed channels come out as pixels 0 to 31 and each half lays out 16 of them.
+struct Terms256 {
+    __m256i bLo, bHi, gLo, gHi, rLo, rHi; // each pair's term twice, for its two pixels
+};
+
+inline Terms256 ChromaTerms256(const RowPair& rows, int c)
+{
+    const __m256i half = _mm256_set1_epi16(16);
+    const __m256i c1
+        = _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.c1 + c))),
+            _mm256_set1_epi16(ycc::kC1Zero));
+    const __m256i c2
+        = _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.c2 + c))),
+            _mm256_set1_epi16(ycc::kC2Zero));
+    const __m256i c1s = _mm256_slli_epi16(c1, 7);
+    const __m256i c2s = _mm256_slli_epi16(c2, 7);
+    const __m256i cr = _mm256_add_epi16(_mm256_mulhi_epi16(c2s, _mm256_set1_epi16(kRedK)), half);
+    const __m256i cg = _mm256_add_epi16(_mm256_add_epi16(_mm256_mulhi_epi16(c1s, _mm256_set1_epi16(kGreen1K)),
+                                            _mm256_mulhi_epi16(c2s, _mm256_set1_epi16(kGreen2K))),
+        half);
+    const __m256i cb = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_slli_epi16(c1, 6), _mm256_mulhi_epi16(c1s, _mm256_set1_epi16(kBlueRestK))), half);
+    return {_mm256_unpacklo_epi16(cb, cb), _mm256_unpackhi_epi16(cb, cb), _mm256_unpacklo_epi16(cg, cg),
+        _mm256_unpackhi_epi16(cg, cg), _mm256_unpacklo_epi16(cr, cr), _mm256_unpackhi_epi16(cr, cr)};
+}
+
+inline __m256i Channel256(__m256i lo, __m256i hi)
+{
+    return _mm256_packus_epi16(_mm256_srai_epi16(lo, 5), _mm256_srai_epi16(hi, 5));
+}
+
+// Output vector k of both halves' 48 bytes, by the SSSE3 masks in each half.
+inline __m256i Placed256(__m256i b, __m256i g, __m256i r, int k)
+{
+    auto mask = [k](int channel) {
+        return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kShuffle.mask[k][channel])));
+    };
+    return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(b, mask(0)), _mm256_shuffle_epi8(g, mask(1))),
+        _mm256_shuffle_epi8(r, mask(2)));
+}
+
+// Thirty-two pixels of one luma row, 96 bytes at `out`.
+inline void Row256(const std::uint8_t* luma, const Terms256& t, std::uint8_t* out)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma));
+    const __m256i k = _mm256_set1_epi16(static_cast<short>(kLumaK));
+    const __m256i lLo = _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, y), k);
+    const __m256i lHi = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, y), k);
+    const __m256i b = Channel256(_mm256_add_epi16(lLo, t.bLo), _mm256_add_epi16(lHi, t.bHi));
+    const __m256i g = Channel256(_mm256_add_epi16(lLo, t.gLo), _mm256_add_epi16(lHi, t.gHi));
+    const __m256i r = Channel256(_mm256_add_epi16(lLo, t.rLo), _mm256_add_epi16(lHi, t.rHi));
+    auto* to = reinterpret_cast<__m128i*>(out);
+    for (int v = 0; v < 3; ++v) {
+        const __m256i placed = Placed256(b, g, r, v);
+        _mm_storeu_si128(to + v, _mm256_castsi256_si128(placed));
+        _mm_storeu_si128(to + 3 + v, _mm256_extracti128_si256(placed, 1));
+    }
+}
+
+// Sixteen pairs at a time, then the SSSE3 decoder for a last eight.
+int DecodeAvx2(const RowPair& rows, int pairs)
+{
+    int c = 0;
+    for (; c + 16 <= pairs; c += 16) {
+        const Terms256 t = ChromaTerms256(rows, c);
+        Row256(rows.upper + 2 * c, t, rows.top + 6 * c);
+        Row256(rows.lower + 2 * c, t, rows.bottom + 6 * c);
+    }
+    const RowPair rest {
+        rows.upper + 2 * c, rows.lower + 2 * c, rows.c1 + c, rows.c2 + c, rows.top + 6 * c, rows.bottom + 6 * c};
+    return c + DecodeSsse3(rest, pairs - c);
+}
+
+#pragma GCC pop_options
+
 // The decoder for this processor, chosen once.
-int (*const kDecodeVector)(const RowPair&, int) = __builtin_cpu_supports("ssse3") ? DecodeSsse3 : DecodeSse2;
+int (*const kDecodeVector)(const RowPair&, int) = __builtin_cpu_supports("avx2") ? DecodeAvx2
+    : __builtin_cpu_supports("ssse3")                                            ? DecodeSsse3
+                                                                                 : DecodeSse2;
 #endif
 
 } // namespace
@@ -209,10 +291,14 @@ PCDSTATUS DecodePack(ByteSource& file, const PackGeometry& pack, const RowDestin
     const int pairCount = pack.height / 2;
     if (pack.offset > file.Size() || pack.Bytes() > file.Size() - pack.offset)
         return PCD_ERR_READ;
-    // Read in few calls, each costing more than its copy under some systems, yet in a block small
-    // enough that the heap hands the same warm memory back from one picture to the next.
+    // Read in few calls, each costing more than its copy under some systems, into a block small
+    // enough to stay in the processor's cache. The block is kept from one picture to the next: a
+    // fresh one of this size comes straight from the system, page by page, and costs a quarter of
+    // decoding a picture.
     constexpr int kPairsASlice = 64;
-    std::vector<std::uint8_t> slice(pairBytes * kPairsASlice);
+    static thread_local std::vector<std::uint8_t> slice;
+    if (slice.size() < pairBytes * kPairsASlice)
+        slice.resize(pairBytes * kPairsASlice);
     const int chroma = pack.width / 2;
     for (int first = 0; first < pairCount; first += kPairsASlice) {
         const int count = pairCount - first < kPairsASlice ? pairCount - first : kPairsASlice;

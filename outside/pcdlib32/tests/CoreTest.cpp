@@ -95,8 +95,9 @@ TEST(Colour, FollowsTheFormulaToTheNearestValue)
     }
 }
 
-// The wide path's fixed-point arithmetic, bit for bit: terms in 1/32 of a level from 16-bit
+// The wide paths' fixed-point arithmetic, bit for bit: terms in 1/32 of a level from 16-bit
 // high products, the luma term unsigned, each channel the sum shifted down by 5 and held to a byte.
+// 24 chroma pairs: sixteen at a time where the processor has AVX2, then eight.
 TEST(Colour, WidePathKeepsItsFixedPointBits)
 {
     auto k = [](double coefficient, double scale) {
@@ -107,7 +108,7 @@ TEST(Colour, WidePathKeepsItsFixedPointBits)
               blueRest = k(2.2179 - 2.0, 512);
     auto high = [](int a, int b) { return (a * b) >> 16; };
     auto byte = [](int sum) { return std::clamp(static_cast<std::int16_t>(sum) >> 5, 0, 255); };
-    const int width = 32, pairs = 16;
+    const int width = 48, pairs = 24;
     std::mt19937 random(11);
     for (int round = 0; round < 20; ++round) {
         std::vector<std::uint8_t> pack(width * 3);
