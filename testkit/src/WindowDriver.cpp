@@ -3,6 +3,8 @@
 #include "testkit/HostPath.h"
 #include "testkit/Judge.h"
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <future>
 
@@ -175,6 +177,38 @@ Process::~Process()
         WaitForSingleObject(m_info.hProcess, 5000);
     }
     CloseHandle(m_info.hProcess);
+}
+
+std::vector<DWORD> ProcessesNamed(const std::string& exeName)
+{
+    std::vector<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return ids;
+    PROCESSENTRY32 entry {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (lstrcmpiA(entry.szExeFile, exeName.c_str()) == 0)
+            ids.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return ids;
+}
+
+bool EndLeftoverServers(const std::string& exeName, const char* windowClass, Millis grace)
+{
+    auto gone = [&] { return ProcessesNamed(exeName).empty(); };
+    if (WaitFor(gone, grace))
+        return true;
+    for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, windowClass, nullptr)) != nullptr;)
+        PostThreadMessageA(GetWindowThreadProcessId(w, nullptr), WM_QUIT, 0, 0);
+    if (WaitFor(gone, grace))
+        return false;
+    for (DWORD id : ProcessesNamed(exeName))
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, id)) {
+            TerminateProcess(process, 1);
+            CloseHandle(process);
+        }
+    return false;
 }
 
 std::optional<DWORD> Process::WaitForExit(Millis timeout)

@@ -44,6 +44,16 @@ private:
     PROCESS_INFORMATION m_info {};
 };
 
+// The running processes of the test's system whose program file is exeName ("burnwell.exe").
+std::vector<DWORD> ProcessesNamed(const std::string& exeName);
+// A local server ends at its last release, which a client ended by a failed test never gives.
+// Waits up to `grace` for every process named exeName to end; those left are asked to leave
+// their message loop (WM_QUIT to the thread of each window of windowClass), as at a last release,
+// so that they withdraw their class object; a server killed from outside leaves its class
+// registered and every later client fails. Terminated only when that does not end them either.
+// False when any had to be ended.
+bool EndLeftoverServers(const std::string& exeName, const char* windowClass, Millis grace);
+
 // A visible top-level window of processId (0: any process) whose title contains titlePart and, when
 // given, whose class is className. Waits up to timeout for it to appear.
 HWND FindTopWindow(
