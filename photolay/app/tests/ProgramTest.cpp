@@ -1,6 +1,8 @@
 // The real photolay.exe against Burnwell's stand-in server, with a Photo CD copied into a folder
 // served as a CD-ROM drive: the source pane shows the disc's thumbnails, a double click puts one
 // into the layout (the title gains its mark and the layout pane shows it), Add All the rest.
+#include "ProgramRun.h"
+
 #include <optidrv/Tray.h>
 #include <testkit/HostPath.h>
 #include <testkit/Judge.h>
@@ -46,16 +48,6 @@ std::string MakePhotoCd(const testkit::TempDir& dir, const std::vector<std::stri
     info[31] = char(sizes.size());
     dir.Write("CD\\PHOTO_CD\\INFO.PCD", info);
     return dir.File("CD");
-}
-
-void SetProfile(const char* section, const char* name, const std::string& value)
-{
-    HKEY key = nullptr;
-    const std::string path = std::string("Software\\Veltrix\\Veltrix Pictorum\\") + section;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-        ERROR_SUCCESS);
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), DWORD(value.size() + 1));
-    RegCloseKey(key);
 }
 
 // The standard deviation of a screen rectangle of a screenshot, 0 for a flat colour.
@@ -128,17 +120,8 @@ TEST(Program, RegistersAndUnregistersWithoutAWindowAndLeavesAForeignFileType)
 
 TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
 {
-    testkit::Process reg(testkit::BinFolder() + "\\burnwell.exe /RegServer");
-    ASSERT_TRUE(reg.Started());
-    ASSERT_EQ(reg.WaitForExit(), std::optional<DWORD>(0));
     testkit::TempDir dir;
-    char windows[MAX_PATH] = {};
-    GetWindowsDirectoryA(windows, MAX_PATH);
-    const std::string ini = std::string(windows) + "\\burnwell.ini";
-    {
-        std::ofstream out(ini, std::ios::binary | std::ios::trunc);
-        out << "[Burnwell]\r\nQuiet=1\r\nLog=" << dir.File("calls.log") << "\r\nOutput=" << dir.File("discs") << "\r\n";
-    }
+    const BurnwellRun burnwell(dir);
     const std::string disc = MakePhotoCd(dir, {"768x512", "512x768", "768x512", "768x512", "768x512"});
     std::string error;
     ASSERT_TRUE(optidrv::DefineCdromLetter(kLetter, testkit::HostPath(disc), &error)) << error;
@@ -173,7 +156,7 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     EXPECT_TRUE(testkit::WaitFor(
         [&] { return testkit::WindowText(frame).find('*') != std::string::npos; }, testkit::Millis(10000)))
         << testkit::WindowText(frame) << "\n"
-        << testkit::ReadFile(dir.File("calls.log"));
+        << burnwell.Log();
     const std::string second = shots + "\\photolay-one-added.png";
     EXPECT_TRUE(WaitForPicture(second, layout, 20, 20, 90, 60));
 
@@ -212,8 +195,10 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     ASSERT_TRUE(testkit::ClickButton(properties, IDOK));
     EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(properties); }));
 
+    // Add All puts the three others after them, each into Burnwell's layout as well.
     ASSERT_TRUE(testkit::PostCommand(frame, kAddAll));
-    Sleep(2500);
+    EXPECT_TRUE(testkit::WaitFor([&] { return burnwell.Count(".AddFile(") == 5; }, testkit::Millis(30000)))
+        << burnwell.Log();
     ASSERT_TRUE(testkit::Screenshot(shots + "\\photolay-all-added.png"));
 
     // The pointer resting on the context-help button shows the program's own tip under it and the
@@ -261,32 +246,29 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
 
     // The jewel case takes the five thumbnails; Create CD records the layout with its catalog.
     ASSERT_TRUE(testkit::PostCommand(frame, kJewelCase));
-    Sleep(1500);
+    EXPECT_TRUE(testkit::WaitFor([&] { return burnwell.Count(".InsertPicture(") == 5; }, testkit::Millis(30000)))
+        << burnwell.Log();
     ASSERT_TRUE(testkit::PostCommand(frame, kCreateCd));
     HWND create = testkit::FindTopWindow(program.Id(), "Create CD From Layout");
     ASSERT_NE(create, nullptr);
     ASSERT_TRUE(testkit::SetControlText(create, kVolumeLabel, "HOLIDAY_96"));
     ASSERT_TRUE(testkit::Screenshot(shots + "\\photolay-create-cd.png"));
     ASSERT_TRUE(testkit::ClickButton(create, IDOK));
+    // Burnwell writes the jewel-case page once the disc image is whole.
+    EXPECT_TRUE(
+        testkit::WaitFor([&] { return burnwell.Count("wrote the jewel case page: ") == 1; }, testkit::Millis(60000)))
+        << burnwell.Log();
     std::string iso;
-    EXPECT_TRUE(testkit::WaitFor(
-        [&] {
-            WIN32_FIND_DATAA found {};
-            HANDLE find = FindFirstFileA(dir.File("discs\\*.iso").c_str(), &found);
-            if (find == INVALID_HANDLE_VALUE)
-                return false;
-            FindClose(find);
-            iso = dir.File(std::string("discs\\") + found.cFileName);
-            return true;
-        },
-        testkit::Millis(30000)));
-    ASSERT_FALSE(iso.empty());
-    // The stand-in writes the jewel-case page beside the disc.
+    WIN32_FIND_DATAA found {};
+    HANDLE find = FindFirstFileA((burnwell.Output() + "\\*.iso").c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE) << burnwell.Log();
+    FindClose(find);
+    iso = burnwell.Output() + "\\" + found.cFileName;
     const std::string page = iso.substr(0, iso.size() - 4) + " jewel case.bmp";
-    EXPECT_TRUE(testkit::WaitFor([&] { return testkit::FileExists(page); }));
     const auto judged = testkit::RunJudge("identify -regard-warnings " + testkit::Quote(testkit::HostPath(page)));
     EXPECT_EQ(judged.exitCode, 0) << judged.output;
-    Sleep(1000);
+    const auto volume = testkit::RunJudge("isoinfo -d -i " + testkit::Quote(testkit::HostPath(iso)));
+    EXPECT_NE(volume.output.find("Volume id: HOLIDAY_96"), std::string::npos) << volume.output;
     const std::string next = dir.File("next");
     CreateDirectoryA(next.c_str(), nullptr);
     const auto out = testkit::RunJudge(
@@ -298,7 +280,14 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
             testkit::ReadFile(next + "\\VELTRIX\\" + name), testkit::ReadFile(disc + "\\PHOTO_CD\\IMAGES\\" + name))
             << name;
     }
-    EXPECT_TRUE(testkit::FileExists(next + "\\PHOTOS.CLC"));
+    // The catalog names the five in layout order, the first with the brief typed for it.
+    const std::string catalog = testkit::ReadFile(next + "\\PHOTOS.CLC");
+    EXPECT_EQ(catalog.compare(0, 4, "RIFF"), 0);
+    EXPECT_EQ(catalog.find("IMG0004.PCD"), 1026 + 12) << catalog.size();
+    const std::string infoIni = testkit::ReadFile(next + "\\UTILS\\INFO.INI");
+    EXPECT_NE(
+        infoIni.find("[HOLIDAY_96]\r\nCatalog=1\r\nIMG0004.PCD=Harbour at dusk\r\nIMG0002.PCD=\r\n"), std::string::npos)
+        << infoIni;
 
     // The recorded disc in the drive: the pane follows the change and lists it as a catalog disc,
     // whose chooser holds the one brief given.
@@ -312,10 +301,10 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     EXPECT_TRUE(testkit::WaitFor([&] { return SendMessageA(chooser, CB_GETCOUNT, 0, 0) == 1; }))
         << SendMessageA(chooser, CB_GETCOUNT, 0, 0);
     EXPECT_TRUE(testkit::WaitFor([&] { return IsWindowVisible(chooser) != FALSE; }));
-    const std::string catalog = shots + "\\photolay-catalog-disc.png";
-    EXPECT_TRUE(WaitForPicture(catalog, source, 20, 20, 90, 60));
+    EXPECT_TRUE(WaitForPicture(shots + "\\photolay-catalog-disc.png", source, 20, 20, 90, 60));
     // The entry stands for the disc's first image, the one whose brief was typed.
     EXPECT_EQ(SendMessageA(chooser, CB_GETITEMDATA, 0, 0), 1);
+    EXPECT_EQ(testkit::WindowText(chooser), "Harbour at dusk");
 
     // The layout's pages in the preview, on the page the library uses without a printer.
     ASSERT_TRUE(testkit::PostCommand(frame, kPrintPreview));
@@ -331,5 +320,4 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     if (auto box = testkit::WaitForMessageBox(program.Id(), testkit::Millis(5000)))
         testkit::AnswerMessageBox(*box, IDNO);
     EXPECT_TRUE(program.WaitForExit(testkit::Millis(20000)).has_value());
-    DeleteFileA(ini.c_str());
 }

@@ -4,6 +4,7 @@
 // its folder picker, and renaming in the layout pane's own edit. Screenshots of every window are
 // kept beside the test for a person to look at.
 #include "../../sources/tests/CatalogWriter.h"
+#include "ProgramRun.h"
 
 #include <testkit/HostPath.h>
 #include <testkit/Judge.h>
@@ -28,16 +29,6 @@ constexpr int kOptions = 32795, kFind = 32796, kFindNext = 32797, kViewSelected 
 constexpr int kFindText = 1051, kThumbMarny = 1110, kThumbKodak = 1111, kThumbSize = 1114, kSlideAutomatic = 1044,
               kSlideDelay = 1045, kLayoutCatalog = 1117, kLayoutList = 1118, kShowBrief = 1078, kChooseFolder = 1102,
               kChooseList = 1098, kChooseBrowse = 1104, kNewName = 1021, kTabControl = 301;
-
-void SetProfile(const char* section, const char* name, const std::string& value)
-{
-    HKEY key = nullptr;
-    const std::string path = std::string("Software\\Veltrix\\Veltrix Pictorum\\") + section;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-        ERROR_SUCCESS);
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), DWORD(value.size() + 1));
-    RegCloseKey(key);
-}
 
 void MakePcd(const std::string& path, const std::string& size, int seed)
 {
@@ -129,17 +120,8 @@ void ShowPage(HWND sheet, int page)
 
 TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
 {
-    testkit::Process reg(testkit::BinFolder() + "\\burnwell.exe /RegServer");
-    ASSERT_TRUE(reg.Started());
-    ASSERT_EQ(reg.WaitForExit(), std::optional<DWORD>(0));
     testkit::TempDir dir;
-    char windows[MAX_PATH] = {};
-    GetWindowsDirectoryA(windows, MAX_PATH);
-    const std::string ini = std::string(windows) + "\\burnwell.ini";
-    {
-        std::ofstream out(ini, std::ios::binary | std::ios::trunc);
-        out << "[Burnwell]\r\nQuiet=1\r\nOutput=" << dir.File("discs") << "\r\n";
-    }
+    const BurnwellRun burnwell(dir);
     const std::string disc = MakeCatalogDisc(dir);
     CreateDirectoryA(dir.File("LOOSE").c_str(), nullptr);
     CreateDirectoryA(dir.File("LOOSE\\MORE").c_str(), nullptr);
@@ -450,5 +432,4 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
     if (auto ask = testkit::WaitForMessageBox(id2, testkit::Millis(5000)))
         testkit::AnswerMessageBox(*ask, IDNO);
     EXPECT_TRUE(second.WaitForExit(testkit::Millis(20000)).has_value());
-    DeleteFileA(ini.c_str());
 }
