@@ -120,6 +120,23 @@ inline std::vector<ComboEntry> ComboEntries(HWND combo)
     return entries;
 }
 
+// Waits until the recorder page has listed its recorders and its speeds and the wizard is idle.
+// Only a posted click that reaches an idle wizard counts: while a call to Burnwell waits, the
+// wizard drops every message that is not input. A selected speed is set last, after the page's
+// calls, so it is seen only once they are done; the frame is asked whether it is enabled only
+// after the lists have answered, since the wizard answers sent messages while it waits on a call.
+inline bool RecorderPageReady(HWND wizard)
+{
+    return testkit::WaitFor(
+        [&] {
+            HWND speeds = Visible(wizard, IDC_SPEED_LIST, "ComboBox");
+            HWND recorders = Visible(wizard, IDC_RECORDER_LIST, "ComboBox");
+            return speeds && recorders && Ask(speeds, CB_GETCURSEL) >= 0 && Ask(recorders, CB_GETCURSEL) >= 0
+                && IsWindowEnabled(wizard);
+        },
+        testkit::Millis(60000));
+}
+
 // The item data of the selected entry, or -1 with none.
 inline int SelectedCode(HWND combo)
 {

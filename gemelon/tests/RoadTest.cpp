@@ -44,12 +44,7 @@ protected:
     }
     void NextNextFinish(HWND wizard, const std::function<bool()>& programEnds)
     {
-        ASSERT_TRUE(testkit::WaitFor(
-            [&] {
-                HWND speeds = Visible(wizard, IDC_SPEED_LIST, "ComboBox");
-                return speeds && SendMessageA(speeds, CB_GETCURSEL, 0, 0) >= 0;
-            },
-            testkit::Millis(60000)));
+        ASSERT_TRUE(wizard::RecorderPageReady(wizard));
         const std::string shots = testkit::TestFolder() + "\\gemelon-dialogs";
         CreateDirectoryA(shots.c_str(), nullptr);
         EXPECT_TRUE(testkit::Screenshot(shots + "\\road-recorder-page.png"));

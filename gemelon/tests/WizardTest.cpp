@@ -150,20 +150,6 @@ struct WizardTest : ::testing::Test {
         EXPECT_TRUE(up) << "the wizard never showed";
         return up ? wizard : nullptr;
     }
-    // Waits until the recorder page has listed its speeds: the wizard is enabled again.
-    // The wizard answers sent messages while it waits on Burnwell with itself disabled, so the
-    // frame is asked whether it is enabled only after the lists have answered.
-    static bool SpeedsListed(HWND wizard)
-    {
-        return testkit::WaitFor(
-            [&] {
-                HWND speeds = Visible(wizard, IDC_SPEED_LIST, "ComboBox");
-                HWND recorders = Visible(wizard, IDC_RECORDER_LIST, "ComboBox");
-                return speeds && recorders && Ask(speeds, CB_GETCOUNT) >= 0 && Ask(recorders, CB_GETCURSEL) >= 0
-                    && IsWindowEnabled(wizard);
-            },
-            testkit::Millis(60000));
-    }
     // The speed list once it reads `want`, or what it read last.
     static std::vector<ComboEntry> SpeedsBecome(HWND wizard, const std::vector<ComboEntry>& want)
     {
@@ -338,7 +324,7 @@ TEST_F(WizardTest, TheSpeedListFollowsReaderRecorderMethodAndSource)
 
     // An image file: every speed, no copy method to choose.
     EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
-    ASSERT_TRUE(SpeedsListed(wizard));
+    ASSERT_TRUE(wizard::RecorderPageReady(wizard));
     EXPECT_EQ(ComboEntries(recorders()),
         (std::vector<ComboEntry> {{"Alpha Writer", 0}, {"Beta Writer", 0}, {"Gamma Writer", 0}}));
     EXPECT_EQ(SpeedsBecome(wizard, {k1X, k2X, k4X, k6X}), (std::vector<ComboEntry> {k1X, k2X, k4X, k6X}));
@@ -363,7 +349,7 @@ TEST_F(WizardTest, TheSpeedListFollowsReaderRecorderMethodAndSource)
         << (testkit::Screenshot(kShots + "\\wizard-speeds-failed.png") ? "" : "");
     EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
     ASSERT_TRUE(testkit::WaitFor([&] { return button(IDC_DIRECT_COPY) != nullptr; }));
-    ASSERT_TRUE(SpeedsListed(wizard));
+    ASSERT_TRUE(wizard::RecorderPageReady(wizard));
     EXPECT_EQ(SpeedsBecome(wizard, {k1X, k2X, k4X}), (std::vector<ComboEntry> {k1X, k2X, k4X}));
     EXPECT_EQ(wizard::SelectedCode(Visible(wizard, IDC_SPEED_LIST, "ComboBox")), 4) << "the fastest listed";
     EXPECT_TRUE(wizard::IsChecked(button(IDC_DIRECT_COPY)));
@@ -389,7 +375,7 @@ TEST_F(WizardTest, TheSpeedListFollowsReaderRecorderMethodAndSource)
     EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
     ASSERT_TRUE(testkit::WaitFor([&] { return Visible(wizard, IDC_COPIES, "Edit") != nullptr; }));
     EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_BACK));
-    ASSERT_TRUE(SpeedsListed(wizard));
+    ASSERT_TRUE(wizard::RecorderPageReady(wizard));
     EXPECT_EQ(SpeedsBecome(wizard, {k6X}), std::vector<ComboEntry> {k6X}) << "the page shows again as it was left";
 
     // The recorder at the reader's own address: no direct copy, and the list is not limited.
@@ -425,7 +411,7 @@ TEST_F(WizardTest, AServerErrorOnFinishLeavesTheWizardToTryAgain)
     ASSERT_TRUE(testkit::SetControlText(wizard, IDC_DISC_NAME, "SECOND TRY"));
     auto toFinish = [&] {
         EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
-        ASSERT_TRUE(SpeedsListed(wizard));
+        ASSERT_TRUE(wizard::RecorderPageReady(wizard));
         const std::vector<ComboEntry> all {k1X, k2X, k4X, k6X};
         EXPECT_EQ(SpeedsBecome(wizard, all), all) << "the recorder's speeds, before Next is pressed";
         EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_NEXT));
@@ -453,7 +439,7 @@ TEST_F(WizardTest, AServerErrorOnFinishLeavesTheWizardToTryAgain)
 
     // Back on the disc page the media timer polls again.
     EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_BACK));
-    ASSERT_TRUE(SpeedsListed(wizard));
+    ASSERT_TRUE(wizard::RecorderPageReady(wizard));
     EXPECT_TRUE(testkit::ClickButton(wizard, IDC_WIZ_BACK));
     ASSERT_TRUE(testkit::WaitFor([&] { return Visible(wizard, IDC_READER_LIST, "ComboBox") != nullptr; }));
     const int polls = requests.Count("02", program.Id());
@@ -570,7 +556,7 @@ TEST_F(WizardTest, TheFileDialogPicksTheImageToRecord)
             wizard, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(testkit::FindControl(wizard, id)));
     };
     EXPECT_TRUE(press(IDC_WIZ_NEXT));
-    ASSERT_TRUE(SpeedsListed(wizard)) << "a chosen image leads on to the recorder page";
+    ASSERT_TRUE(wizard::RecorderPageReady(wizard)) << "a chosen image leads on to the recorder page";
     EXPECT_TRUE(press(IDC_WIZ_NEXT));
     ASSERT_TRUE(testkit::WaitFor([&] { return Visible(wizard, IDC_COPIES, "Edit") != nullptr; }));
     EXPECT_TRUE(press(IDC_WIZ_FINISH));
