@@ -13,8 +13,9 @@ bool CheckTrack(const TrackRecord& t, const TrackRecord* before, const DiscHeade
         return Fail(error, name + ": its frames do not lie within the disc");
     if (before && t.pregapStart < before->end)
         return Fail(error, name + ": it overlaps the track before it");
-    const int lastSession = before ? before->session : 1;
-    if (t.session < lastSession || t.session > lastSession + 1 || t.session > disc.sessionCount)
+    // A disc's first track opens session 1; each later one stays in its track's session or opens the next.
+    const bool follows = before ? t.session == before->session || t.session == before->session + 1 : t.session == 1;
+    if (!follows || t.session > disc.sessionCount)
         return Fail(error, name + ": its session does not follow");
     return true;
 }

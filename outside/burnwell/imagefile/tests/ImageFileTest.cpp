@@ -375,6 +375,10 @@ TEST(ImageFile, WriterRefusesImpossiblePlansAndLeavesNoFile)
              p.leadOut = 900;
          })},
         {"two sessions claimed", plan([](auto& p) { p.sessionCount = 2; })},
+        {"a first track in session 2", plan([](auto& p) {
+             p.sessionCount = 2;
+             p.tracks[0].record.session = 2;
+         })},
     };
     auto zeros = [](size_t, uint32_t, uint32_t count, uint8_t* out) {
         std::memset(out, 0, count * 2352);
