@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,6 +66,58 @@ std::vector<int> ChildIds(HWND dialog, bool radiosOnly)
             ids.push_back(GetDlgCtrlID(child));
     }
     return ids;
+}
+
+// The letter a text's '&' marks, in upper case, or 0.
+char Mnemonic(const std::string& text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&' && text[i + 1] != '&')
+            return char(std::toupper(static_cast<unsigned char>(text[i + 1])));
+        if (text[i] == '&')
+            ++i;
+    }
+    return 0;
+}
+
+// A user without a mouse reaches every control that takes input: it is a tab stop or lies in a
+// group whose first control is one (the arrow keys move within it). No letter is marked twice,
+// counting the wizard's own buttons beside a page, and a marked label leads to a control.
+void CheckKeyboardReach(HWND dialog, int id, bool wizardPage)
+{
+    std::map<char, std::string> marked;
+    if (wizardPage) {
+        for (UINT label : {UINT(IDC_WIZ_BACK), UINT(IDC_WIZ_NEXT), UINT(IDC_WIZ_FINISH)}) {
+            char text[64] = {};
+            LoadStringA(Instance(), label, text, sizeof text);
+            marked[Mnemonic(text)] = text;
+        }
+    }
+    bool groupReachable = false;
+    for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        const LONG style = GetWindowLongA(w, GWL_STYLE);
+        const std::string kind = testkit::ClassName(w);
+        const LONG buttonType = style & 0x0F;
+        const bool label = kind == "Static" || (kind == "Button" && buttonType == BS_GROUPBOX);
+        const bool picture = kind == "Button" && buttonType == BS_OWNERDRAW;
+        if (style & WS_GROUP)
+            groupReachable = (style & WS_TABSTOP) != 0;
+        if (!label && !picture && kind != "msctls_progress32") {
+            EXPECT_TRUE((style & WS_TABSTOP) || groupReachable)
+                << "dialog " << id << ": control " << GetDlgCtrlID(w) << " is out of keyboard reach";
+        }
+        const std::string text = testkit::WindowText(w);
+        const char letter = (kind == "Static" && (style & SS_NOPREFIX)) ? 0 : Mnemonic(text);
+        if (letter == 0)
+            continue;
+        EXPECT_EQ(marked.count(letter), 0u)
+            << "dialog " << id << ": '" << letter << "' marks both \"" << text << "\" and \"" << marked[letter] << "\"";
+        marked[letter] = text;
+        if (label) {
+            HWND next = GetNextDlgTabItem(dialog, w, FALSE);
+            EXPECT_TRUE(next && next != w) << "dialog " << id << ": \"" << text << "\" leads nowhere";
+        }
+    }
 }
 
 struct DialogCase {
@@ -222,6 +275,7 @@ TEST(Dialogs, EachDialogHasItsControlsInOrderAndIsPhotographed)
                     break;
             }
         }
+        CheckKeyboardReach(dialog, c.id, c.page && c.id != IDD_CD_GENERAL && c.id != IDD_CD_TRACKS);
         FillSample(dialog, c.id);
         ShowWindow(dialog, SW_SHOW);
         UpdateWindow(frame ? frame : dialog);

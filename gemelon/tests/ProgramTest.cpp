@@ -167,6 +167,11 @@ TEST(Program, ADriveOnTheCommandLineOpensTheDiscPageWithItsProperties)
     EXPECT_EQ(testkit::ControlText(sheet, IDC_SESSION_COUNT), "1");
     EXPECT_EQ(testkit::ControlText(sheet, IDC_DISC_NAME), "<Untitled> Source disc for duplication");
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(sheet, 59904))) << "no Apply Now";
+    // OK and Cancel end at the right edge of the pages, as on every sheet.
+    RECT cancel {}, tabs {};
+    GetWindowRect(GetDlgItem(sheet, IDCANCEL), &cancel);
+    GetWindowRect(FindWindowExA(sheet, nullptr, "SysTabControl32", nullptr), &tabs);
+    EXPECT_EQ(cancel.right, tabs.right) << "the buttons close up at the right";
     EXPECT_TRUE(testkit::Screenshot(shots + "\\program-disc-properties.png"));
     EXPECT_TRUE(testkit::ClickButton(sheet, IDCANCEL));
     ASSERT_TRUE(testkit::WaitFor([&] { return !IsWindow(sheet); }));

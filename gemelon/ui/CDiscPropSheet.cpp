@@ -76,6 +76,8 @@ int CDiscPropSheet::OnCreate(LPCREATESTRUCT create)
             ::ShowWindow(button, SW_HIDE);
         }
     }
+    // The row is laid out again for the two that remain, so that they close up at the right.
+    LayoutSheet();
     return 0;
 }
 
