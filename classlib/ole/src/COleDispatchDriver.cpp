@@ -86,7 +86,6 @@ void TakeArgument(BYTE type, va_list& args, VARIANT& v)
     e->m_scError = info.wCode ? 0 : info.scode;
     e->m_strSource = BstrToAnsi(info.bstrSource);
     e->m_strDescription = BstrToAnsi(info.bstrDescription);
-    e->m_strHelpFile = BstrToAnsi(info.bstrHelpFile);
     e->m_dwHelpContext = info.dwHelpContext;
     SysFreeString(info.bstrSource);
     SysFreeString(info.bstrDescription);

@@ -82,8 +82,3 @@ void AfxThrowOleException(SCODE sc)
 {
     throw new COleException(sc);
 }
-
-void AfxThrowOleDispatchException(WORD wCode, LPCSTR lpszDescription, UINT nHelpID)
-{
-    throw new COleDispatchException(lpszDescription, nHelpID, wCode);
-}

@@ -18,7 +18,6 @@ public:
     void Attach(LPDATAOBJECT lpDataObject, BOOL bAutoRelease = TRUE);
     LPDATAOBJECT Detach();
     void Release();
-    LPDATAOBJECT GetIDataObject() const { return m_lpDataObject; }
 
     // TRUE when the object offers the format in global memory (or as lpFormatEtc describes).
     BOOL IsDataAvailable(CLIPFORMAT cfFormat, LPFORMATETC lpFormatEtc = nullptr) const;

@@ -52,7 +52,6 @@ public:
     void ReleaseDispatch();
 
     void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
-    void InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, va_list args);
     // A property get into pvProp (types as for results).
     void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
     // A property put of one value of the given type, passed as for arguments.
@@ -60,4 +59,7 @@ public:
 
     LPDISPATCH m_lpDispatch = nullptr;
     BOOL m_bAutoRelease = TRUE;
+
+private:
+    void InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, va_list args);
 };

@@ -35,9 +35,7 @@ public:
     SCODE m_scError = 0; // the server's SCODE when m_wCode is 0
     CString m_strSource; // the server's name for itself
     CString m_strDescription;
-    CString m_strHelpFile;
     DWORD m_dwHelpContext = 0;
 };
 
 [[noreturn]] CLASSLIB_API void AfxThrowOleException(SCODE sc);
-[[noreturn]] CLASSLIB_API void AfxThrowOleDispatchException(WORD wCode, LPCSTR lpszDescription, UINT nHelpID = 0);
