@@ -333,34 +333,15 @@ int extCdrom_cl::StopAudio()
     return r;
 }
 
-int extCdrom_cl::GetPlayPositionAndIndex(uint8_t* track, uint8_t* index, int* position, BOOL relative)
+int extCdrom_cl::ReadPlayPosition(uint8_t* track, uint8_t* index, int* position, BOOL relative, BOOL pregapToPrevious)
 {
     uint8_t control, t, i, m, s, f, am, as, af;
     if (const int r = DrvGetQChannel(&control, &t, &i, &m, &s, &f, &am, &as, &af))
         return r;
     if (!m_pToc || t > m_pToc->m_nTracks)
         return -1; // the lead-out, or a track this TOC does not have
-    int at = 0;
-    if (t != 0) {
-        at = am * 4500 + as * 75 + af;
-        if (relative)
-            at -= m_pToc->GetTrack(t)->m_start;
-    }
-    *track = t;
-    *index = i;
-    *position = at;
-    return 0;
-}
-
-int extCdrom_cl::GetPlayPosition(uint8_t* track, int* position, BOOL relative)
-{
-    uint8_t control, t, i, m, s, f, am, as, af;
-    if (const int r = DrvGetQChannel(&control, &t, &i, &m, &s, &f, &am, &as, &af))
-        return r;
-    if (!m_pToc || t > m_pToc->m_nTracks)
-        return -1;
-    // Index 0 is the pregap of track t and counts as part of the track before it.
-    if (t != 0 && i == 0)
+    // Index 0 is the pregap of track t and may count as part of the track before it.
+    if (pregapToPrevious && t != 0 && i == 0)
         --t;
     int at = 0;
     if (t != 0) {
@@ -369,8 +350,20 @@ int extCdrom_cl::GetPlayPosition(uint8_t* track, int* position, BOOL relative)
             at -= m_pToc->GetTrack(t)->m_start;
     }
     *track = t;
+    if (index)
+        *index = i;
     *position = at;
     return 0;
+}
+
+int extCdrom_cl::GetPlayPositionAndIndex(uint8_t* track, uint8_t* index, int* position, BOOL relative)
+{
+    return ReadPlayPosition(track, index, position, relative, FALSE);
+}
+
+int extCdrom_cl::GetPlayPosition(uint8_t* track, int* position, BOOL relative)
+{
+    return ReadPlayPosition(track, nullptr, position, relative, TRUE);
 }
 
 int extCdrom_cl::EjectDisc()

@@ -116,4 +116,7 @@ private:
     int ReadSessionTracks(const cdSessionInfo& session);
     int ProbeTrackType(track_cl& t, cdSectorInfo* info);
     int PlayAt(int start, int length);
+    // The Q channel's track, index (when asked for) and position; with pregapToPrevious an index 0
+    // counts as the end of the track before.
+    int ReadPlayPosition(uint8_t* track, uint8_t* index, int* position, BOOL relative, BOOL pregapToPrevious);
 };
