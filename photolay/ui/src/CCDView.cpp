@@ -299,8 +299,7 @@ void CCDView::LoadSource(int mode, const std::vector<CString>* pNames)
     }
     EndWaitCursor();
     Invalidate();
-    if (frame && frame->GetActiveView() == this)
-        SetFocus();
+    SettleFocus(TRUE);
 }
 
 void CCDView::EnterUnloaded()
@@ -334,18 +333,32 @@ void CCDView::OnDraw(CDC* pDC)
     s_bMakingHint = TRUE;
     CHintWnd::Show(this, kEmptyHint, &m_pHint);
     s_bMakingHint = FALSE;
-    SettleFocus();
+    SettleFocus(FALSE);
 }
 
-void CCDView::SettleFocus()
+void CCDView::SettleFocus(BOOL bAfterLoad)
 {
     CMainFrame* frame = CMainFrame::Of(this);
-    if (!frame || frame->GetActiveView() != this)
+    // A poll can load while a dialog of the program or another program has the user: the focus is
+    // not theirs to lose.
+    if (!frame || !frame->IsWindowEnabled() || ::GetActiveWindow() != frame->m_hWnd)
         return;
-    if (!m_nSourceKind && frame->m_pLayoutPane)
-        frame->SetActiveView(frame->m_pLayoutView);
-    else if (::GetFocus() != m_hWnd)
+    CView* active = frame->GetActiveView();
+    const BOOL registered = frame->m_pSourcePane == this;
+    CDiderView* layout = frame->m_pLayoutPane;
+    if (active == this) {
+        if (bAfterLoad ? registered : !layout)
+            SetFocus();
+        else if (layout)
+            frame->SetActiveView(frame->m_pLayoutView);
+    } else if (layout && active == frame->m_pLayoutView) {
+        // Through this pane and back: the pane gives up what it held while it was empty or
+        // changing, and the layout pane takes the focus again as if newly entered.
         SetFocus();
+        frame->m_pLayoutView->SetFocus();
+    } else if (bAfterLoad && !layout && registered) {
+        frame->SetActiveView(this);
+    }
 }
 
 void CCDView::OnSize(UINT nType, int cx, int cy)
@@ -440,14 +453,10 @@ CDib* CCDView::GetItem(int n)
         width = portrait ? 64 : 96;
         height = portrait ? 96 : 64;
     } else {
-        const int side = m_nThumbSize;
-        if (portrait) {
-            height = side;
-            width = std::max(1, thumb->Width() * side / std::max(1, thumb->Height()));
-        } else {
-            width = side;
-            height = std::max(1, thumb->Height() * side / std::max(1, thumb->Width()));
-        }
+        // The pictures of a photo disc stand in 3:2: the long side is the size asked for.
+        const int side = std::max(1, m_nThumbSize), shortSide = std::max(1, 2 * m_nThumbSize / 3);
+        width = portrait ? shortSide : side;
+        height = portrait ? side : shortSide;
     }
     if (thumb->Width() == width && thumb->Height() == height)
         return thumb;

@@ -25,6 +25,8 @@ namespace {
 constexpr UINT kBadDate = 43, kBrowseTitle = 44, kNotFoundRetry = 46, kNotFound = 47;
 constexpr int kIconWidth = 16, kIconHeight = 15;
 constexpr int kFolderIcon = 0, kFileIcon = 1, kParentIcon = 3;
+// Help topics of dialogs are numbered from here on by their resource id, as the framework does.
+constexpr DWORD kHelpResourceBase = 0x20000;
 
 BOOL IsSlash(char c)
 {
@@ -188,6 +190,7 @@ BEGIN_MESSAGE_MAP(CChooseItemsDlg, CDialog)
 ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
 ON_LBN_DBLCLK(IDC_CHOOSE_LIST, OnListDoubleClick)
 ON_BN_CLICKED(IDC_CHOOSE_BROWSE, OnBrowse)
+ON_BN_CLICKED(ID_HELP, OnHelp)
 ON_WM_DESTROY()
 ON_MESSAGE(WM_SYSCOLORCHANGE, OnSysColorChange)
 END_MESSAGE_MAP()
@@ -203,6 +206,13 @@ CChooseItemsDlg::CChooseItemsDlg(CWnd* pParent, CCDView* pSourcePane)
 }
 
 CChooseItemsDlg::~CChooseItemsDlg() = default;
+
+void CChooseItemsDlg::OnHelp()
+{
+    // The dialog's own topic, as the framework asks for a dialog's help; the help engine tells the
+    // user when the program's help file is not there.
+    AfxGetApp()->WinHelp(kHelpResourceBase + IDD_CHOOSE_ITEMS, HELP_CONTEXT);
+}
 
 void CChooseItemsDlg::DoDataExchange(CDataExchange* pDX)
 {

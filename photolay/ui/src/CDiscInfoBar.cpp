@@ -1,5 +1,6 @@
 #include "ui/CDiscInfoBar.h"
 
+#include "layout/DiscSpace.h"
 #include "sources/DiscUtilities.h"
 #include "ui/CDiderDoc.h"
 #include "ui/CLayoutApp.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr UINT kTimeLabel = 3, kTempLabel = 4, kSpaceLabel = 5, kOvertime = 6, kOneDisc = 10, kDiscs = 11;
 constexpr UINT kChecker = 105, kStatusPictures = 106;
 constexpr int kRulerId = 1020;
-constexpr unsigned kAudioSectors = 283500; // 63 minutes at 75 sectors a second
 
 CString Str(UINT id)
 {
@@ -319,22 +319,14 @@ void CDiscInfoBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
 
 int CDiscInfoBar::StatusPicture(unsigned used, unsigned capacity)
 {
-    if (used <= kAudioSectors)
-        return 0;
-    return used < capacity ? 1 : 2;
+    return layout::ComputeDiscSpace(ULONGLONG(used) * 2048, capacity).picture;
 }
 
 void CDiscInfoBar::TextLines(unsigned used, unsigned capacity, int images, int discs, CString& line1, CString& line2)
 {
-    const BOOL over = used >= capacity;
-    const unsigned remaining = over ? used - capacity : capacity - used;
-    line1 = Str(kSpaceLabel) + CLayoutApp::FormatByteSize(DWORD(remaining) * 2048);
-    if (over)
-        line1 += Str(kOvertime);
-    char buffer[160];
-    const CString format = Str(discs == 1 ? kOneDisc : kDiscs);
-    wsprintfA(buffer, LPCSTR(format), images, discs);
-    line2 = CLayoutApp::FormatByteSize(DWORD(used) * 2048) + buffer;
+    const layout::DiscSpace space = layout::ComputeDiscSpace(ULONGLONG(used) * 2048, capacity);
+    line1 = layout::SpaceRemainingLine(space, CLayoutApp::SizeTexts(), Str(kSpaceLabel), Str(kOvertime));
+    line2 = layout::SpaceUsedLine(space, CLayoutApp::SizeTexts(), images, discs, Str(kOneDisc), Str(kDiscs));
 }
 
 void CDiscInfoBar::OnSize(UINT, int cx, int)

@@ -1,8 +1,10 @@
 #include "ui/CImagePropsDlg.h"
 
-#include "resource.h"
+#include "ui/CLayoutApp.h"
 
 #include <classlib/DataExchange.h>
+// The resources' names come last: they stand for the same numbers as the class library's own.
+#include "resource.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ BOOL CImagePropsDlg::OnInitDialog()
         if (CWnd* text = GetDlgItem(IDC_IMAGE_SOURCE_LABEL))
             text->SetWindowText(label);
     }
-    CenterWindow();
+    PlaceOverParent(this);
     return TRUE;
 }
 

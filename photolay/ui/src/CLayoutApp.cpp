@@ -2,6 +2,7 @@
 // drawing objects and the small helpers of the program's windows.
 #include "ui/CLayoutApp.h"
 
+#include "layout/DiscSpace.h"
 #include "sources/DiscUtilities.h"
 #include "ui/CAboutPicture.h"
 #include "ui/CCDView.h"
@@ -35,8 +36,8 @@ constexpr UINT kAboutTimer = 11;
 const char kWizardKey[] = "Software\\Veltrix\\Burnwell\\Disc Wizard Extensions\\Lumo";
 const char kProgramKey[] = "Software\\Veltrix\\Burnwell\\Veltrix Pictorum";
 
-char g_sizeText[64];
-char g_decimalFractions[16][5];
+// The decimal separator of the size texts, read once at start.
+char g_decimal = '.';
 
 CString Str(UINT id)
 {
@@ -49,13 +50,7 @@ void LoadDecimalFractions()
 {
     char decimal[4] = {};
     ::GetProfileStringA("intl", "sDecimal", ".", decimal, sizeof decimal);
-    static const char* const digits[16]
-        = {"", "", "12", "2", "25", "3", "4", "4", "5", "6", "6", "7", "75", "8", "9", "9"};
-    for (int k = 0; k < 16; ++k) {
-        g_decimalFractions[k][0] = 0;
-        if (k >= 2)
-            std::snprintf(g_decimalFractions[k], 5, "%c%s", decimal[0] ? decimal[0] : '.', digits[k]);
-    }
+    g_decimal = decimal[0] ? decimal[0] : '.';
 }
 
 void SetString(HKEY key, LPCSTR name, const CString& value)
@@ -155,6 +150,10 @@ ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
 ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+// Exit and the recent layouts are the framework's too.
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
+ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 3, OnOpenRecentFile)
+ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
 
 CLayoutApp::CLayoutApp()
@@ -399,52 +398,24 @@ CPalette* CLayoutApp::MakeHalftonePalette()
 
 void CLayoutApp::LoadDateFormats()
 {
-    char buffer[256] = {};
-    ::GetProfileStringA("intl", "sShortDate", "m/d/yy", buffer, sizeof buffer);
-    CString pattern = buffer;
-    pattern.MakeLower();
-    CString date;
-    for (int i = 0; i < pattern.GetLength();) {
-        const char c = pattern[i];
-        if (c == 'd' || c == 'm' || c == 'y') {
-            int run = 0;
-            while (i < pattern.GetLength() && pattern[i] == c) {
-                ++run;
-                ++i;
-            }
-            date += c == 'd' ? "%d" : c == 'm' ? "%m" : (run > 2 ? "%Y" : "%y");
-            continue;
-        }
-        if (::IsDBCSLeadByte(BYTE(c)) && i + 1 < pattern.GetLength()) {
-            date += c;
-            date += pattern[i + 1];
-            i += 2;
-            continue;
-        }
-        date += c;
-        ++i;
-    }
-    m_strDateFormat = date;
-    ::GetProfileStringA("intl", "sTime", ":", buffer, sizeof buffer);
-    const CString separator = buffer;
-    m_strTimeFormat = "%H" + separator + "%M" + separator + "%S";
-    if (::GetProfileIntA("intl", "iTime", 0) != 0) {
-        ::GetProfileStringA("intl", "s2359", "", buffer, sizeof buffer);
-        m_strTimeFormat += buffer;
-    }
+    char date[256] = {}, separator[256] = {}, s2359[256] = {};
+    ::GetProfileStringA("intl", "sShortDate", "m/d/yy", date, sizeof date);
+    ::GetProfileStringA("intl", "sTime", ":", separator, sizeof separator);
+    ::GetProfileStringA("intl", "s2359", "", s2359, sizeof s2359);
+    m_strDateFormat = layout::DatePatternFrom(date);
+    m_strTimeFormat = layout::TimePatternFrom(separator, ::GetProfileIntA("intl", "iTime", 0), s2359);
+}
+
+const layout::ByteSizeText& CLayoutApp::SizeTexts()
+{
+    // Made at first use, when the program's strings can be read.
+    static const layout::ByteSizeText texts(g_decimal, Str(kBytes), Str(kKilobytes), Str(kMegabytes));
+    return texts;
 }
 
 CString CLayoutApp::FormatByteSize(DWORD n)
 {
-    if (n < 1024)
-        std::snprintf(g_sizeText, sizeof g_sizeText, "%ld %s", long(n), LPCSTR(Str(kBytes)));
-    else if (n < 1048576)
-        std::snprintf(g_sizeText, sizeof g_sizeText, "%ld%s %s", long(n >> 10), g_decimalFractions[(n >> 6) & 15],
-            LPCSTR(Str(kKilobytes)));
-    else
-        std::snprintf(g_sizeText, sizeof g_sizeText, "%ld%s %s", long(LONG(n) >> 20),
-            g_decimalFractions[(n >> 16) & 15], LPCSTR(Str(kMegabytes)));
-    return CString(g_sizeText);
+    return SizeTexts().Format(n);
 }
 
 void CLayoutApp::ApplyDialogFont(CWnd* pDialog, BOOL bRedraw)

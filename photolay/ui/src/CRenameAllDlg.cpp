@@ -1,11 +1,13 @@
 #include "ui/CRenameAllDlg.h"
 
-#include "resource.h"
+#include "ui/CLayoutApp.h"
 
 #include "sources/DiscUtilities.h"
 
 #include <classlib/DataExchange.h>
 #include <classlib/MessageBox.h>
+// The resources' names come last: they stand for the same numbers as the class library's own.
+#include "resource.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ void CRenameAllDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CRenameAllDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CenterWindow();
+    PlaceOverParent(this);
     return TRUE;
 }
 

@@ -1,6 +1,6 @@
 #include "ui/CSelectDriveDlg.h"
 
-#include "resource.h"
+#include "ui/CLayoutApp.h"
 
 #include "sources/DiscUtilities.h"
 
@@ -8,6 +8,8 @@
 #include <classlib/MessageBox.h>
 
 #include <cctype>
+// The resources' names come last: they stand for the same numbers as the class library's own.
+#include "resource.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ BOOL CSelectDriveDlg::OnInitDialog()
     ::CheckDlgButton(m_hWnd, IDC_SEARCH_NETWORK, m_bSearchNetwork ? BST_CHECKED : BST_UNCHECKED);
     const CString path = AfxGetApp()->GetProfileString(kPaths, "ImagePath", "");
     FillList(path.IsEmpty() ? -1 : std::tolower(static_cast<unsigned char>(path[0])) - 'a');
-    CenterWindow();
+    PlaceOverParent(this);
     return TRUE;
 }
 

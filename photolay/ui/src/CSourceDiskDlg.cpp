@@ -1,9 +1,11 @@
 #include "ui/CSourceDiskDlg.h"
 
-#include "resource.h"
+#include "ui/CLayoutApp.h"
 
 #include <classlib/CTime.h>
 #include <classlib/DataExchange.h>
+// The resources' names come last: they stand for the same numbers as the class library's own.
+#include "resource.h"
 
 namespace {
 
@@ -62,6 +64,6 @@ BOOL CSourceDiskDlg::OnInitDialog()
         relabel(IDC_DISK_FORMAT_LABEL, kSourceDiskText);
     if (m_bNoLabel)
         relabel(IDC_DISK_LABEL_LABEL, kSerialNumberText);
-    CenterWindow();
+    PlaceOverParent(this);
     return TRUE;
 }

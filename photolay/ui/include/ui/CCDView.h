@@ -99,8 +99,8 @@ protected:
     void EnterUnloaded();
     // A single image already in the layout is not added again: the user is told so. TRUE then.
     BOOL RefuseMarked(int first, int last);
-    // Where the focus goes once the pane has settled, with or without a source.
-    void SettleFocus();
+    // Where the focus goes once the pane has painted empty or (bAfterLoad) has loaded.
+    void SettleFocus(BOOL bAfterLoad);
     static void CALLBACK SlideTimerProc(HWND hwnd, UINT, UINT_PTR, DWORD);
     // The tool bar's chooser, when it holds entries; null otherwise.
     CSourceComboBox* FilledCombo() const;

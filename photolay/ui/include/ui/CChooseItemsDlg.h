@@ -57,6 +57,7 @@ public:
     void OnOK() override;
     void OnListDoubleClick();
     void OnBrowse();
+    void OnHelp();
     void OnDestroy();
     LRESULT OnSysColorChange(WPARAM, LPARAM);
 

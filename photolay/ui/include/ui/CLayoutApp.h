@@ -5,6 +5,9 @@
 #include <classlib/CWinApp.h>
 #include <classlib/Gdi.h>
 
+namespace layout {
+class ByteSizeText;
+}
 class cdrom_cl;
 class CCDView;
 class CSplashWnd;
@@ -27,6 +30,8 @@ public:
     static CPalette* MakeHalftonePalette();
     void LoadDateFormats();
     static CString FormatByteSize(DWORD bytes);
+    // The size texts in the program's words and the user's decimal separator.
+    static const layout::ByteSizeText& SizeTexts();
     void ApplyDialogFont(CWnd* pDialog, BOOL bRedraw);
     static void CenterOverParent(CWnd* pWnd, CWnd* pParent);
     static void ShortModulePath(HMODULE module, CString& path);
@@ -60,4 +65,15 @@ inline void ApplyProgramDialogFont(CWnd* pDialog)
 {
     if (auto* app = dynamic_cast<CLayoutApp*>(AfxGetApp()))
         app->ApplyDialogFont(pDialog, FALSE);
+}
+
+// The program's dialog font, then the dialog centred over the window it belongs to and kept on
+// the screen; centred on the screen when it has none.
+inline void PlaceOverParent(CWnd* pDialog)
+{
+    ApplyProgramDialogFont(pDialog);
+    if (CWnd* parent = pDialog->GetParent())
+        CLayoutApp::CenterOverParent(pDialog, parent);
+    else
+        pDialog->CenterWindow();
 }
