@@ -135,3 +135,14 @@ void CPropertyPage::SetModified(BOOL bChanged)
     if (bChanged && m_pSheet && m_pSheet->m_hWnd)
         ::EnableWindow(::GetDlgItem(m_pSheet->m_hWnd, CPropertySheet::kApplyNowId), TRUE);
 }
+
+BOOL CPropertyPage::PreTranslateMessage(MSG* pMsg)
+{
+    // The page's dialog navigation would take Ctrl+Tab as a plain Tab, and Enter and Esc as its own
+    // OK and Cancel, which end nothing, before the sheet saw them.
+    if (pMsg->message == WM_KEYDOWN
+        && ((pMsg->wParam == VK_TAB && (::GetKeyState(VK_CONTROL) & 0x8000)) || pMsg->wParam == VK_ESCAPE
+            || pMsg->wParam == VK_RETURN))
+        return FALSE;
+    return CDialog::PreTranslateMessage(pMsg);
+}

@@ -346,6 +346,11 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
         && GetPageCount() > 1) {
         const int step = (::GetKeyState(VK_SHIFT) & 0x8000) ? GetPageCount() - 1 : 1;
         SetActivePage((m_nCurPage + step) % GetPageCount());
+        // The focus lay on the page just hidden: it goes to the new page's first control, so that
+        // the keys (Esc, Enter, Tab) reach the sheet again.
+        CPropertyPage* page = GetActivePage();
+        HWND first = page && page->m_hWnd ? ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE) : nullptr;
+        ::SetFocus(first ? first : m_tabCtrl.m_hWnd);
         return TRUE;
     }
     if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)

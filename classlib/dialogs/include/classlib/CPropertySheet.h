@@ -33,6 +33,9 @@ public:
     BOOL IsModified() const { return m_bModified; }
     // The tab's text: string nIDCaption, else the template's caption.
     CString GetCaption() const;
+    // Ctrl+Tab, Enter and Esc are left to the sheet (turn the page, OK, Cancel); the page's own
+    // navigation takes the rest.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     CPropertySheet* m_pSheet = nullptr;
     UINT m_nIDCaption;
