@@ -300,6 +300,9 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     optidrv::SetDriveSetting(kLetter, "Tray", "");
     EXPECT_TRUE(testkit::WaitFor([&] { return SendMessageA(chooser, CB_GETCOUNT, 0, 0) == 1; }))
         << SendMessageA(chooser, CB_GETCOUNT, 0, 0);
+    // The layout pane had the focus and keeps it; the chooser shows while the source pane has it.
+    PostMessageA(source, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 40));
+    PostMessageA(source, WM_LBUTTONUP, 0, MAKELPARAM(60, 40));
     EXPECT_TRUE(testkit::WaitFor([&] { return IsWindowVisible(chooser) != FALSE; }));
     EXPECT_TRUE(WaitForPicture(shots + "\\photolay-catalog-disc.png", source, 20, 20, 90, 60));
     // The entry stands for the disc's first image, the one whose brief was typed.
