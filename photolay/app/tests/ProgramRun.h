@@ -1,6 +1,8 @@
 #pragma once
-// What the program tests share: the program's profile, and Burnwell's stand-in set up for a test
-// and ended with it.
+// What the program tests share: the program's profile, Burnwell's stand-in set up for a test and
+// ended with it, a Photo CD made in a folder, and how much a part of the screen shows.
+#include <testkit/HostPath.h>
+#include <testkit/Judge.h>
 #include <testkit/TempDir.h>
 #include <testkit/WindowDriver.h>
 
@@ -8,6 +10,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 // A string value of the program's profile.
 inline void SetProfile(const char* section, const char* name, const std::string& value)
@@ -63,3 +66,50 @@ public:
 private:
     std::string m_log, m_output, m_ini;
 };
+
+// A Photo CD of pictures of the given sizes: ImageMagick's image files, an overview of their base
+// pictures and INFO.PCD.
+inline std::string MakePhotoCd(const testkit::TempDir& dir, const std::vector<std::string>& sizes)
+{
+    for (const char* folder : {"CD", "CD\\PHOTO_CD", "CD\\PHOTO_CD\\IMAGES"})
+        CreateDirectoryA(dir.File(folder).c_str(), nullptr);
+    std::string overview(0x2800, '\0');
+    overview.replace(0, 7, "PCD_OPA");
+    overview[11] = char(sizes.size());
+    int n = 0;
+    for (const std::string& size : sizes) {
+        const std::string name = "IMG000" + std::to_string(++n) + ".PCD";
+        const std::string pcd = dir.File("CD\\PHOTO_CD\\IMAGES\\" + name);
+        const auto made = testkit::RunJudge("convert -size " + size + " plasma:fractal -seed " + std::to_string(n)
+            + " PCD:" + testkit::Quote(testkit::HostPath(pcd)));
+        EXPECT_EQ(made.exitCode, 0) << made.output;
+        const std::string bytes = testkit::ReadFile(pcd);
+        overview[11 + n] = bytes[0xE02];
+        overview += bytes.substr(0x2000, 0x9000);
+    }
+    dir.Write("CD\\PHOTO_CD\\overview.pcd", overview);
+    std::string info(2048, '\0');
+    info.replace(0, 8, "PHOTO_CD");
+    info.replace(10, 12, "123456789ABC");
+    info[31] = char(sizes.size());
+    dir.Write("CD\\PHOTO_CD\\INFO.PCD", info);
+    return dir.File("CD");
+}
+
+// The standard deviation of a screen rectangle of a screenshot, 0 for a flat colour.
+inline double Spread(const std::string& png, const RECT& r)
+{
+    const auto result = testkit::RunJudge("convert " + testkit::Quote(testkit::HostPath(png)) + " -crop "
+        + std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + "+" + std::to_string(r.left) + "+"
+        + std::to_string(r.top) + " -colorspace gray -format '%[fx:standard_deviation]' info:");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    return std::atof(result.output.c_str());
+}
+
+inline RECT ScreenRectOfClient(HWND window, int left, int top, int right, int bottom)
+{
+    POINT a {left, top}, b {right, bottom};
+    ClientToScreen(window, &a);
+    ClientToScreen(window, &b);
+    return {a.x, a.y, b.x, b.y};
+}

@@ -3,15 +3,11 @@
 // the program's own words, and nothing is recorded. Then the source pane following disc changes:
 // a disc with the same label and another serial number, and a disc without a label, also after an
 // addition that ended on an image already in the layout.
-#include "ProgramFixtures.h"
+#include "ProgramRun.h"
 
 #include <optidrv/Tray.h>
 
 namespace {
-
-using photolay_tests::BurnwellStandIn;
-using photolay_tests::MakePhotoCd;
-using photolay_tests::SetProfile;
 
 constexpr char kLetter = 'P';
 constexpr int kSourcePane = 109, kAddAll = 32782, kCreateCd = 32783, kVolumeLabel = 1048;
@@ -37,26 +33,12 @@ void ExpectRefusal(const std::string& program, const std::string& text, DWORD ex
     EXPECT_EQ(run.WaitForExit(testkit::Millis(20000)), std::optional<DWORD>(exitCode)) << text;
 }
 
-// The standard deviation of a screen rectangle of a fresh screenshot: 0 for a flat colour.
-double Spread(HWND window, int left, int top, int right, int bottom)
-{
-    POINT a {left, top}, b {right, bottom};
-    ClientToScreen(window, &a);
-    ClientToScreen(window, &b);
-    const std::string png = testkit::TestFolder() + "\\photolay-disc-change.png";
-    if (!testkit::Screenshot(png))
-        return -1;
-    const auto result = testkit::RunJudge("convert " + testkit::Quote(testkit::HostPath(png)) + " -crop "
-        + std::to_string(b.x - a.x) + "x" + std::to_string(b.y - a.y) + "+" + std::to_string(a.x) + "+"
-        + std::to_string(a.y) + " -colorspace gray -format '%[fx:standard_deviation]' info:");
-    return result.exitCode == 0 ? std::atof(result.output.c_str()) : -1;
-}
-
 // Cell n of the first row of the source pane (cells of 96 + 3 pixels, five to a row) holds a picture.
 bool CellShows(HWND pane, int n)
 {
+    const std::string png = testkit::TestFolder() + "\\photolay-disc-change.png";
     const int left = 20 + (n - 1) * 100;
-    return Spread(pane, left, 20, left + 70, 60) > 0.02;
+    return testkit::Screenshot(png) && Spread(png, ScreenRectOfClient(pane, left, 20, left + 70, 60)) > 0.02;
 }
 
 } // namespace
@@ -66,7 +48,7 @@ TEST(Startup, TellsWhyItCannotStartAndRefusesALayoutTooBigForADisc)
     testkit::TempDir dir;
     // Burnwell not installed: message 130.
     {
-        BurnwellStandIn burnwell(dir);
+        const BurnwellRun registered(dir);
     }
     testkit::Process unreg(testkit::BinFolder() + "\\burnwell.exe /UnregServer");
     ASSERT_TRUE(unreg.Started());
@@ -75,7 +57,7 @@ TEST(Startup, TellsWhyItCannotStartAndRefusesALayoutTooBigForADisc)
     ExpectRefusal("photolay.exe", "cannot load because Burnwell 2 is not installed", 0);
 
     // Registered, but the server it names cannot be started: message 17 with the system's code.
-    BurnwellStandIn burnwell(dir);
+    const BurnwellRun burnwell(dir);
     const std::string server = "CLSID\\" + DefaultValue(kBurnwellClass) + "\\LocalServer32";
     const std::string real = DefaultValue(server);
     ASSERT_FALSE(real.empty());
@@ -145,7 +127,7 @@ TEST(Startup, TellsWhyItCannotStartAndRefusesALayoutTooBigForADisc)
 TEST(DiscChange, FollowsAnotherSerialUnderTheSameLabelAndADiscWithoutALabel)
 {
     testkit::TempDir first, second, third;
-    BurnwellStandIn burnwell(first);
+    const BurnwellRun burnwell(first);
     // Two discs under one label with other serial numbers, and one without a label; they hold 2, 3
     // and 4 pictures, which tells them apart on the screen.
     const std::string a = MakePhotoCd(first, {"768x512", "768x512"});
