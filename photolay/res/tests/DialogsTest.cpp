@@ -214,8 +214,25 @@ TEST(Dialogs, FitTheirTextAndKeepTheirControlsInside)
             GetClientRect(dialog, &client);
             std::map<char, std::string> mnemonics;
             int controls = 0;
+            // A user without a mouse reaches every control that takes input: it is a tab stop, or it
+            // lies in a group whose first control is one (the arrow keys move within it).
+            bool groupReachable = false;
             for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
                 ++controls;
+                const LONG style = GetWindowLongA(c, GWL_STYLE);
+                const std::string kind = testkit::ClassName(c);
+                const LONG buttonType = style & BS_TYPEMASK;
+                const bool label = kind == "Static" || (kind == "Button" && buttonType == BS_GROUPBOX);
+                if (style & WS_GROUP)
+                    groupReachable = (style & WS_TABSTOP) != 0;
+                if (!label && (style & WS_VISIBLE) && !(kind == "Button" && buttonType == BS_OWNERDRAW)) {
+                    EXPECT_TRUE((style & WS_TABSTOP) || groupReachable)
+                        << name << ": control " << GetDlgCtrlID(c) << " is out of keyboard reach";
+                }
+                if (label && Mnemonic(testkit::WindowText(c)) && !(style & SS_NOPREFIX)) {
+                    HWND next = GetNextDlgTabItem(dialog, c, FALSE);
+                    EXPECT_TRUE(next && next != c) << name << ": \"" << testkit::WindowText(c) << "\" leads nowhere";
+                }
                 RECT r;
                 GetWindowRect(c, &r);
                 MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
