@@ -235,7 +235,10 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
     ASSERT_NE(frame, nullptr);
     source = testkit::FindControl(frame, kSourcePane);
     layout = testkit::FindControl(frame, kLayoutPane);
-    Sleep(1500);
+    // The catalog is read once its briefs fill the tool bar's chooser.
+    HWND chooser = testkit::FindControl(frame, 1072);
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(testkit::WaitFor([&] { return SendMessageA(chooser, CB_GETCOUNT, 0, 0) > 0; }, testkit::Millis(30000)));
 
     // Find down from image 1: image 2, then 3, then 4; then no more.
     testkit::PostCommand(frame, kFind);

@@ -3,6 +3,8 @@
 // The resources' names come last: they stand for the same numbers as the class library's own.
 #include "resource.h"
 
+#include <classlib/CWinApp.h>
+
 CFolderDialog::CFolderDialog(CWnd* pParent)
     : CFileDialog(TRUE, nullptr, nullptr,
         OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_SHOWHELP | OFN_ENABLETEMPLATE, nullptr, pParent)
@@ -66,6 +68,11 @@ LRESULT CFolderDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_bPainted = TRUE;
         if (HWND folders = ::GetDlgItem(m_hWnd, IDC_FOLDER_FOLDERS))
             ::SendMessageA(folders, LB_SETCURSEL, 0, 0);
+    }
+    // Help: the picker's own topic, numbered from its template as the framework numbers a dialog's.
+    if (message == WM_COMMAND && LOWORD(wParam) == IDC_FOLDER_HELP && HIWORD(wParam) == BN_CLICKED) {
+        AfxGetApp()->WinHelp(0x20000 + IDD_FOLDER, HELP_CONTEXT);
+        return 0;
     }
     return CFileDialog::WindowProc(message, wParam, lParam);
 }
