@@ -4,7 +4,7 @@
 // effects give the same bytes at every block size, after previews; the format conversion is judged
 // with its header by soxi and refuses what it cannot make.
 #include "../../effects/tests/EffectFixtures.h"
-#include "EditorDriver.h"
+#include "ProgramDriver.h"
 
 #include "effects/Flange.h"
 #include "effects/PitchShift.h"
@@ -29,7 +29,7 @@
 #include <vector>
 
 using fx::Bytes;
-using namespace editor_driver;
+using namespace editor_test;
 
 namespace {
 
@@ -45,14 +45,8 @@ int LargestDifference(const Bytes& a, const Bytes& b, const SampleFormat& f)
     return most;
 }
 
-class EffectsProgram : public ::testing::Test {
+class EffectsProgram : public EditorFixture {
 protected:
-    void SetUp() override { Configure(32768); }
-    void TearDown() override
-    {
-        SHDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
-        SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Veltrix\\Veltrix Sonara");
-    }
     testkit::TempDir dir;
     Presets presets;
 };
@@ -191,11 +185,11 @@ TEST_F(EffectsProgram, EachEffectIsWhatSoxOrItsModelMakesAndUndoGivesTheSoundBac
         const std::string song = dir.Write(std::string("in ") + c.name + ".wav", WaveFile(c.format, before));
         const std::string title = std::string("in ") + c.name + ".wav";
         ASSERT_TRUE(presets.Write(PageOf(c.command).presetFile, c.values));
-        Editor editor(song, title);
+        Session editor(song, title);
         ASSERT_TRUE(editor.Ready());
         if (c.selectAll)
             editor.SelectAll();
-        ASSERT_TRUE(editor.Run(c.command, 0, ShotPath(c.name)));
+        ASSERT_TRUE(editor.RunProof(c.command, 0, ShotPath(c.name)));
         const std::string done = dir.File(std::string("done ") + c.name + ".wav"),
                           undone = dir.File(std::string("undone ") + c.name + ".wav");
         ASSERT_TRUE(editor.SaveAs(done));
@@ -204,7 +198,7 @@ TEST_F(EffectsProgram, EachEffectIsWhatSoxOrItsModelMakesAndUndoGivesTheSoundBac
         ASSERT_EQ(after->data.size(), before.size());
         EXPECT_TRUE(after->data != before) << "nothing changed";
         c.judge(before, after->data, c.format);
-        editor.Undo();
+        editor.Command(kUndo);
         ASSERT_TRUE(editor.SaveAs(undone));
         const auto back = ReadWave(undone);
         ASSERT_TRUE(back.has_value());
@@ -232,9 +226,10 @@ TEST_F(EffectsProgram, EqualizerBandsMoveTheirToneByTheirGainAtTheSoundsRate)
         ASSERT_TRUE(presets.Write("fxeq.set", gains));
         const std::string name = "tone " + std::to_string(&c - cases) + ".wav";
         const std::string song = dir.Write(name, WaveFile(f, tone));
-        Editor editor(song, name);
+        Session editor(song, name);
         ASSERT_TRUE(editor.Ready());
-        ASSERT_TRUE(editor.Run(kEq, 0, c.rate == 22050 && c.toneHz == 100 ? ShotPath("equalizer at 22050 Hz") : ""));
+        ASSERT_TRUE(
+            editor.RunProof(kEq, 0, c.rate == 22050 && c.toneHz == 100 ? ShotPath("equalizer at 22050 Hz") : ""));
         const std::string done = dir.File("eq " + std::to_string(&c - cases) + ".wav");
         ASSERT_TRUE(editor.SaveAs(done));
         const auto after = ReadWave(done);
@@ -280,11 +275,11 @@ TEST_F(EffectsProgram, StatefulEffectsGiveTheSameBytesAtEveryBlockSizeAfterPrevi
             SCOPED_TRACE(
                 std::to_string(run.blockSize) + " bytes a block, " + std::to_string(run.previews) + " previews");
             Configure(run.blockSize);
-            Editor editor(song, "song.wav");
+            Session editor(song, "song.wav");
             ASSERT_TRUE(editor.Ready());
             // The same drag in the same window selects the same frames, wherever the blocks fall.
-            ASSERT_TRUE(editor.DragSelect(150, 420));
-            ASSERT_TRUE(editor.Run(c.command, run.previews));
+            ASSERT_TRUE(editor.Select(150, 420));
+            ASSERT_TRUE(editor.RunProof(c.command, run.previews));
             const std::string done = dir.File(std::string(c.name) + " " + std::to_string(run.blockSize) + " "
                 + std::to_string(run.previews) + ".wav");
             ASSERT_TRUE(editor.SaveAs(done));
@@ -381,11 +376,11 @@ TEST_F(EffectsProgram, FormatConversionsAreWhatFfmpegAndSoxMakeAndRoundTripsGive
         // Without a working copy the opened file itself changes: the judges read a copy.
         const std::string song = dir.Write(name, WaveFile(c.from, before));
         const std::string reference = dir.Write("reference " + name, WaveFile(c.from, before));
-        Editor editor(song, name);
+        Session editor(song, name);
         ASSERT_TRUE(editor.Ready());
         for (const auto& step : c.steps) {
             ASSERT_TRUE(presets.Write("fxformat.set", step));
-            ASSERT_TRUE(editor.Run(kFormat, 0, &c == cases ? ShotPath("format conversion") : ""));
+            ASSERT_TRUE(editor.RunProof(kFormatConversion, 0, &c == cases ? ShotPath("format conversion") : ""));
         }
         const std::string done = dir.File("converted " + name);
         ASSERT_TRUE(editor.SaveAs(done));
@@ -408,14 +403,14 @@ TEST_F(EffectsProgram, ARateBelowOneAndADeepSoundLeaveTheFileAsItWas)
     const std::string song = dir.Write("keep.wav", WaveFile(kCd, Music(kCd, 20000)));
     const std::string original = testkit::ReadFile(song);
     {
-        Editor editor(song, "keep.wav");
+        Session editor(song, "keep.wav");
         ASSERT_TRUE(editor.Ready());
-        HWND sheet = editor.OpenSheet(kFormat);
+        HWND sheet = editor.OpenSheet(kFormatConversion);
         ASSERT_NE(sheet, nullptr);
         // The rate typed and never left; OK reads it and refuses it with the range message.
         ASSERT_TRUE(testkit::SetControlText(sheet, 1120, "0"));
         PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(sheet, IDOK)));
-        const auto box = testkit::WaitForMessageBox(editor.Id());
+        const auto box = testkit::WaitForMessageBox(editor.process.Id());
         ASSERT_TRUE(box.has_value()) << "a rate of 0 is refused";
         ASSERT_TRUE(testkit::AnswerMessageBox(*box, IDOK));
         EXPECT_TRUE(IsWindow(sheet)) << "the sheet stays for another rate";
@@ -432,12 +427,13 @@ TEST_F(EffectsProgram, ARateBelowOneAndADeepSoundLeaveTheFileAsItWas)
         0);
     const std::string deepBytes = testkit::ReadFile(deep);
     {
-        Editor editor(deep, "deep.wav");
+        Session editor(deep, "deep.wav");
         ASSERT_TRUE(editor.Ready());
-        for (int command : {kFormat, kAmplify}) {
-            testkit::PostCommand(editor.Main(), command);
+        for (int command : {kFormatConversion, kAmplify}) {
+            testkit::PostCommand(editor.main, command);
             EXPECT_EQ(
-                testkit::FindTopWindow(editor.Id(), PageOf(command).caption, nullptr, testkit::Millis(2000)), nullptr)
+                testkit::FindTopWindow(editor.process.Id(), PageOf(command).caption, nullptr, testkit::Millis(2000)),
+                nullptr)
                 << command;
         }
     }
@@ -454,7 +450,7 @@ TEST_F(EffectsProgram, APresetFileThatCannotBeWrittenIsReportedAndTheOldOneStays
     ASSERT_TRUE(CreateDirectoryA(blocker.c_str(), nullptr));
     const std::string song = dir.Write("song.wav", WaveFile(kCd, Music(kCd, 5000)));
     {
-        Editor editor(song, "song.wav");
+        Session editor(song, "song.wav");
         ASSERT_TRUE(editor.Ready());
         HWND sheet = editor.OpenSheet(kEcho);
         ASSERT_NE(sheet, nullptr);
@@ -467,7 +463,7 @@ TEST_F(EffectsProgram, APresetFileThatCannotBeWrittenIsReportedAndTheOldOneStays
         EXPECT_EQ(SendMessageA(box, CB_GETCOUNT, 0, 0), 3) << "the new preset is listed";
         // The file is written when the command ends, after Cancel too; the failure is shown.
         PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), LPARAM(GetDlgItem(sheet, IDCANCEL)));
-        const auto shown = testkit::WaitForMessageBox(editor.Id());
+        const auto shown = testkit::WaitForMessageBox(editor.process.Id());
         ASSERT_TRUE(shown.has_value()) << "a preset file that cannot be written is not reported";
         EXPECT_NE(shown->text.find("fxecho.set"), std::string::npos) << shown->text;
         ASSERT_TRUE(testkit::AnswerMessageBox(*shown, IDOK));
@@ -479,20 +475,19 @@ TEST_F(EffectsProgram, APresetFileThatCannotBeWrittenIsReportedAndTheOldOneStays
 
 TEST_F(EffectsProgram, StopEndsAnEffectWithinTheSoundAndUndoesWholeButLeavesAConversionWhole)
 {
-    constexpr int kStop = 59395;
     const size_t n = 20 * 44100; // over a hundred blocks of 32 KB
     const Bytes before = Music(kCd, n, 11);
     const std::string song = dir.Write("long.wav", WaveFile(kCd, before));
     const std::string reference = dir.Write("reference long.wav", WaveFile(kCd, before));
     ASSERT_TRUE(presets.Write("fxinvert.set", {1, 1, 1, 0}));
     ASSERT_TRUE(presets.Write("fxformat.set", {44100, 8, 2}));
-    Editor editor(song, "long.wav");
+    Session editor(song, "long.wav");
     ASSERT_TRUE(editor.Ready());
     // Stop arrives with the run's first pump: the blocks done stay inverted, the rest as they were.
     HWND sheet = editor.OpenSheet(kInvert);
-    ASSERT_TRUE(sheet && Editor::ChooseProof(sheet, PageOf(kInvert).presetBox));
+    ASSERT_TRUE(sheet && Session::ChooseProof(sheet, PageOf(kInvert).presetBox));
     PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(sheet, IDOK)));
-    testkit::PostCommand(editor.Main(), kStop);
+    editor.Command(kStopProcessing);
     ASSERT_TRUE(editor.WaitModified());
     const std::string stopped = dir.File("stopped.wav");
     ASSERT_TRUE(editor.SaveAs(stopped));
@@ -508,16 +503,16 @@ TEST_F(EffectsProgram, StopEndsAnEffectWithinTheSoundAndUndoesWholeButLeavesACon
     EXPECT_TRUE(std::equal(
         before.begin() + std::ptrdiff_t(inverted), before.end(), partly->data.begin() + std::ptrdiff_t(inverted)))
         << "blocks after the stop changed";
-    editor.Undo();
+    editor.Command(kUndo);
     const std::string undone = dir.File("undone long.wav");
     ASSERT_TRUE(editor.SaveAs(undone));
     EXPECT_TRUE(ReadWave(undone)->data == before) << "Undo did not restore the blocks done";
 
     // A conversion, once begun, runs to its end whatever Stop says.
-    sheet = editor.OpenSheet(kFormat);
-    ASSERT_TRUE(sheet && Editor::ChooseProof(sheet, PageOf(kFormat).presetBox));
+    sheet = editor.OpenSheet(kFormatConversion);
+    ASSERT_TRUE(sheet && Session::ChooseProof(sheet, PageOf(kFormatConversion).presetBox));
     PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(sheet, IDOK)));
-    testkit::PostCommand(editor.Main(), kStop);
+    editor.Command(kStopProcessing);
     const std::string converted = dir.File("converted long.wav");
     ASSERT_TRUE(editor.SaveAs(converted));
     const auto whole = ReadWave(converted);

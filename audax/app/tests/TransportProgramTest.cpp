@@ -4,6 +4,7 @@
 #include "Hearing.h"
 #include "TransportHarness.h"
 
+#include "ProgramDriver.h"
 #include "WaveFixtures.h"
 
 #include <commctrl.h>
@@ -20,89 +21,14 @@
 #include <string>
 
 using namespace fixtures;
+using namespace editor_test;
 
 namespace {
 
-constexpr const char* kSettingsKey = "Software\\Veltrix\\Sonara";
-constexpr int kViewId = 59648;
-constexpr int kStatusBarId = 59393;
-constexpr int kTransportBarId = 61224;
-constexpr int kMeterId = 61225;
-constexpr int kPlay = 32772, kRecord = 32773, kPause = 101, kStop = 102, kSave = 57603;
 constexpr unsigned kBlock = 32768;
 constexpr DWORD kServerStartMs = 1500;
 
-void SetDword(const std::string& path, const char* name, DWORD value)
-{
-    HKEY key = nullptr;
-    RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-    RegCloseKey(key);
-}
-
-class Transport : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        SHDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey);
-        SetDword(std::string(kSettingsKey) + "\\Performance", "BlockSize", kBlock);
-        HKEY key = nullptr;
-        RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kSettingsKey) + "\\Settings").c_str(), 0, nullptr, 0,
-            KEY_ALL_ACCESS, nullptr, &key, nullptr);
-        RegSetValueExA(key, "Default Dialog", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
-        RegCloseKey(key);
-    }
-    void TearDown() override { SHDeleteKeyA(HKEY_CURRENT_USER, kSettingsKey); }
-};
-
-// The editor started on a file, with its windows found.
-struct Editor {
-    explicit Editor(const std::string& file, const std::string& title)
-        : process("\"" + testkit::BinFolder() + "\\audax.exe\" " + file)
-    {
-        main = testkit::FindTopWindow(process.Id(), "Sonara");
-        if (main)
-            testkit::WaitFor([&] { return (child = testkit::FindControlByText(main, title)) != nullptr; });
-        view = child ? testkit::FindControl(child, kViewId) : nullptr;
-        transportBar = main ? testkit::FindControl(main, kTransportBarId) : nullptr;
-    }
-    bool Enabled(int command) const { return SendMessageA(transportBar, TB_ISBUTTONENABLED, command, 0) != 0; }
-    // Play is offered again: nothing plays or records any more.
-    bool WaitUntilIdle(DWORD ms = 15000) const
-    {
-        return NotifyWindow::PumpUntil([&] { return Enabled(kPlay) && Enabled(kRecord); }, ms);
-    }
-    // The zoom the view opened with, from the document window's "1:Z" pane.
-    unsigned Zoom() const
-    {
-        const HWND bar = testkit::FindControl(child, kStatusBarId);
-        DWORD id = 0;
-        GetWindowThreadProcessId(bar, &id);
-        HANDLE other = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
-        void* remote = other ? VirtualAllocEx(other, nullptr, 64, MEM_COMMIT, PAGE_READWRITE) : nullptr;
-        char text[64] = {};
-        DWORD_PTR answer = 0;
-        if (remote && SendMessageTimeoutA(bar, SB_GETTEXTA, 6, LPARAM(remote), SMTO_ABORTIFHUNG, 5000, &answer))
-            ReadProcessMemory(other, remote, text, sizeof text - 1, nullptr);
-        if (remote)
-            VirtualFreeEx(other, remote, 0, MEM_RELEASE);
-        if (other)
-            CloseHandle(other);
-        return std::strncmp(text, "1:", 2) == 0 ? unsigned(std::stoul(text + 2)) : 0;
-    }
-    void Close()
-    {
-        for (int attempt = 0; attempt < 5 && !process.WaitForExit(testkit::Millis(0)); ++attempt) {
-            PostMessageA(main, WM_CLOSE, 0, 0);
-            if (auto box = testkit::WaitForMessageBox(process.Id(), testkit::Millis(1000)))
-                testkit::AnswerMessageBox(*box, IDNO);
-            process.WaitForExit(testkit::Millis(2000));
-        }
-    }
-
-    testkit::Process process;
-    HWND main = nullptr, child = nullptr, view = nullptr, transportBar = nullptr;
-};
+class Transport : public EditorFixture { };
 
 // Frames [first, end) of a WAVE file as sox's trim gives them.
 std::string TrimmedBySox(const std::string& wave, unsigned first, unsigned end)
@@ -122,8 +48,8 @@ TEST_F(Transport, TheProgramPlaysTheSelectionOrFromTheCursorAsSoxTrimsIt)
     testkit::TempDir dir;
     constexpr unsigned kFrames = 4 * kBlock / kFrame + 2000; // five blocks, the last one short
     const std::string song = dir.Write("song.wav", Pcm(2, 44100, 16, Noise(size_t(kFrames) * kFrame, 7)));
-    Editor editor(song, "song.wav");
-    ASSERT_TRUE(editor.view && editor.transportBar);
+    Session editor(song, "song.wav");
+    ASSERT_TRUE(editor.Ready());
     ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return editor.Zoom() != 0; }, 5000));
     const unsigned z = editor.Zoom();
     RECT client {};
@@ -207,8 +133,8 @@ TEST_F(Transport, ARecordingReplacesTheStartKeepsTheLongerTailAndSurvivesAClose)
     };
 
     {
-        Editor editor(song, "long.wav");
-        ASSERT_TRUE(editor.view && editor.transportBar);
+        Session editor(song, "long.wav");
+        ASSERT_TRUE(editor.Ready());
         ASSERT_TRUE(testkit::PostCommand(editor.main, kRecord));
         ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return !editor.Enabled(kRecord); }, 5000));
         EXPECT_FALSE(editor.Enabled(kPause)) << "a recording cannot pause";
@@ -246,8 +172,8 @@ TEST_F(Transport, ARecordingReplacesTheStartKeepsTheLongerTailAndSurvivesAClose)
 
     // Closing the window while it records ends the take and asks to keep it; Yes saves it.
     {
-        Editor editor(song, "long.wav");
-        ASSERT_TRUE(editor.view && editor.transportBar);
+        Session editor(song, "long.wav");
+        ASSERT_TRUE(editor.Ready());
         ASSERT_TRUE(testkit::PostCommand(editor.main, kRecord));
         ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return !editor.Enabled(kRecord); }, 5000));
         // Longer than the first take, so that it covers all of it.
@@ -280,17 +206,12 @@ TEST_F(Transport, ARecordingOntoAFullDiskSaysSoAndLeavesTheFileAsItWas)
     // The working copy lies on the small disk: it holds the sound, and fills the disk with the third
     // block recorded.
     const std::string folder = small + "\\";
-    HKEY key = nullptr;
-    RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kSettingsKey) + "\\Directories").c_str(), 0, nullptr, 0,
-        KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueExA(
-        key, "WorkingDirectory", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()), DWORD(folder.size() + 1));
-    RegCloseKey(key);
+    SetString(std::string(kSettingsKey) + "\\Directories", "WorkingDirectory", folder);
     const std::string song = dir.Write("take.wav", Pcm(2, 44100, 16, Noise(2 * kBlock, 9)));
     const std::string before = testkit::ReadFile(song);
     {
-        Editor editor(song, "take.wav");
-        ASSERT_TRUE(editor.view && editor.transportBar);
+        Session editor(song, "take.wav");
+        ASSERT_TRUE(editor.Ready());
         ASSERT_TRUE(testkit::PostCommand(editor.main, kRecord));
         const auto box = testkit::WaitForMessageBox(editor.process.Id(), testkit::Millis(15000));
         ASSERT_TRUE(box.has_value()) << "a failed recording is shown";

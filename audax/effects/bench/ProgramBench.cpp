@@ -4,7 +4,7 @@
 // file to file (goal: at most twice sox's time); and the program's peak memory after the command
 // on ten minutes against one minute (goal: within 10 MB).
 // The waveform's background worker is off, so that only the command itself is timed.
-#include "../../app/tests/EditorDriver.h"
+#include "ProgramDriver.h"
 
 #include "testkit/HostPath.h"
 #include "testkit/Judge.h"
@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-using namespace editor_driver;
+using namespace editor_test;
 
 namespace {
 
@@ -48,11 +48,11 @@ struct Measured {
 Measured RunInEditor(const std::string& file, const std::string& title, const Case& c)
 {
     Measured m;
-    Editor editor(file, title);
+    Session editor(file, title);
     if (!editor.Ready())
         return m;
     HWND sheet = editor.OpenSheet(c.command);
-    if (!sheet || !Editor::ChooseProof(sheet, PageOf(c.command).presetBox))
+    if (!sheet || !Session::ChooseProof(sheet, PageOf(c.command).presetBox))
         return m;
     const auto start = std::chrono::steady_clock::now();
     PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(sheet, IDOK)));
@@ -62,7 +62,7 @@ Measured RunInEditor(const std::string& file, const std::string& title, const Ca
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     m.seconds = Since(start);
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, editor.Id());
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, editor.process.Id());
     PROCESS_MEMORY_COUNTERS counters {};
     if (process && GetProcessMemoryInfo(process, &counters, sizeof counters))
         m.peakBytes = counters.PeakWorkingSetSize;
@@ -119,7 +119,7 @@ int main()
     bool met = true;
     for (const Case& c : cases) {
         Configure(131072, TRUE, FALSE);
-        SetValue("Directories", "WorkingDirectory", REG_SZ, (dir.Path() + "\\").c_str(), DWORD(dir.Path().size() + 2));
+        SetString(std::string(kSettingsKey) + "\\Directories", "WorkingDirectory", dir.Path() + "\\");
         if (!presets.Write(PageOf(c.command).presetFile, c.values)) {
             std::printf("could not write the preset of %s\n", c.name);
             return 1;
