@@ -4,8 +4,6 @@
 
 #include <memory>
 
-#include <process.h>
-
 IMPLEMENT_DYNCREATE(CLowResThread, CWinThread)
 
 namespace {
@@ -115,24 +113,6 @@ CLowResThread::PassEnd CLowResThread::RunPass(CAudioSequence& sequence, unsigned
     return PassEnd::Done;
 }
 
-namespace {
-// The worker's own start: InitInstance, Run and ExitInstance on the new thread, then the object goes,
-// which tells the owner that the worker has ended. The library's thread start also empties
-// per-thread tables of its own at the end, which a thread that never touches them has no need of.
-unsigned __stdcall LowResEntry(void* parameter)
-{
-    auto* worker = static_cast<CLowResThread*>(parameter);
-    int code = 0;
-    try {
-        code = worker->InitInstance() ? worker->Run() : worker->ExitInstance();
-    } catch (...) {
-        code = 2;
-    }
-    delete worker;
-    return unsigned(code);
-}
-} // namespace
-
 void CLowResWorker::Start(ILowResSource& source, CWnd* mainWnd, bool background)
 {
     if (!background)
@@ -140,24 +120,18 @@ void CLowResWorker::Start(ILowResSource& source, CWnd* mainWnd, bool background)
     SetEvent(m_store.WorkEvent());
     if (m_bRunning)
         return;
-    auto* worker = static_cast<CLowResThread*>(RUNTIME_CLASS(CLowResThread)->CreateObject());
+    // Made suspended, so that its store and source are in place before its first line runs; the
+    // library deletes the object on the worker's own thread once Run has returned, and the
+    // destructor then signals the store's finished event.
+    auto* worker = static_cast<CLowResThread*>(
+        AfxBeginThread(RUNTIME_CLASS(CLowResThread), THREAD_PRIORITY_IDLE, 0, CREATE_SUSPENDED));
     if (!worker)
         return;
     worker->m_pMainWnd = mainWnd;
     worker->m_pStore = &m_store;
     worker->m_pSource = &source;
-    unsigned id = 0;
-    const auto handle
-        = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &LowResEntry, worker, CREATE_SUSPENDED, &id));
-    if (!handle) {
-        worker->m_pStore = nullptr;
-        delete worker;
-        return;
-    }
-    SetThreadPriority(handle, THREAD_PRIORITY_IDLE);
     m_bRunning = true;
-    ResumeThread(handle);
-    CloseHandle(handle);
+    worker->ResumeThread();
 }
 
 void CLowResWorker::Stop()

@@ -17,13 +17,24 @@ namespace {
 
 class Source : public ILowResSource {
 public:
-    CAudioSequence* GetLowResSequence() override { return sequence; }
+    CAudioSequence* GetLowResSequence() override
+    {
+        // Asked on the worker's own thread at the start of every pass.
+        CWinThread* thread = AfxGetThread();
+        workerIsLibraryThread = thread && thread->IsKindOf(RUNTIME_CLASS(CLowResThread));
+        workerPriority = GetThreadPriority(GetCurrentThread());
+        ++passes;
+        return sequence;
+    }
     bool IsLowResEmpty() override { return empty; }
     unsigned GetLowResTop() override { return top; }
 
     CAudioSequence* sequence = nullptr;
     std::atomic<bool> empty {false};
     std::atomic<unsigned> top {0};
+    std::atomic<bool> workerIsLibraryThread {false};
+    std::atomic<int> workerPriority {THREAD_PRIORITY_NORMAL};
+    std::atomic<int> passes {0};
 };
 
 // Waits until the worker has written the last column of every level.
@@ -112,6 +123,8 @@ TEST(LowResWorker, FillsTheLevelsFromTheSoundStartsOverAndStopsAtOnceEveryTime)
     worker.Start(source, nullptr, true);
     ASSERT_TRUE(worker.IsRunning());
     ASSERT_TRUE(WaitUntilFilled(*sequence, store, kFrames));
+    EXPECT_TRUE(source.workerIsLibraryThread) << "the worker is the library's thread of its own class";
+    EXPECT_EQ(source.workerPriority, THREAD_PRIORITY_IDLE);
     {
         CSequenceLock lock(*sequence);
         ASSERT_EQ(store.LevelCount(), 3);
@@ -162,4 +175,33 @@ TEST(LowResWorker, FillsTheLevelsFromTheSoundStartsOverAndStopsAtOnceEveryTime)
     EXPECT_TRUE(WaitUntilFilled(*sequence, store, kFrames));
     worker.Stop();
     EXPECT_EQ(store.LevelCount(), 0);
+}
+
+TEST(LowResWorker, ComesAndGoesManyTimesAsTheLibrarysThread)
+{
+    // Every edit stops one worker and starts another: each must end cleanly, with the library's
+    // per-thread state of its thread given back, or the heap shows it after a few hundred.
+    SequenceBench bench;
+    const std::string sound = Noise(size_t(20000) * 4, 5);
+    auto sequence = bench.Open(bench.dir.Write("w.wav", Pcm(2, 44100, 16, sound)), 16384, 2, true);
+    ASSERT_TRUE(sequence);
+    CLowResData store;
+    CLowResWorker worker(store);
+    Source source;
+    source.sequence = sequence.get();
+    source.top = 4096;
+    for (int round = 0; round < 300; ++round) {
+        const int before = source.passes;
+        worker.Start(source, nullptr, true);
+        // Half the rounds stop a worker that has begun its pass, half one that may not have yet.
+        if (round % 2)
+            for (int i = 0; i < 1000 && source.passes == before; ++i)
+                Sleep(1);
+        worker.Stop();
+        ASSERT_FALSE(worker.IsRunning());
+        CSequenceLock lock(*sequence);
+        ASSERT_EQ(store.LevelCount(), 0) << "round " << round;
+    }
+    EXPECT_TRUE(source.workerIsLibraryThread);
+    EXPECT_EQ(ReadSound(*sequence), sound);
 }
