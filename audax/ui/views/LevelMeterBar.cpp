@@ -1,4 +1,5 @@
 #include "views/LevelMeterBar.h"
+#include "views/GuiFont.h"
 
 #include <classlib/CDC.h>
 
@@ -61,12 +62,7 @@ void CLedWnd::OnPaint()
 
 CLevelMeterBar::CLevelMeterBar()
 {
-    HGDIOBJ stock = ::GetStockObject(DEFAULT_GUI_FONT);
-    if (!stock)
-        stock = ::GetStockObject(ANSI_VAR_FONT);
-    LOGFONTA font {};
-    ::GetObjectA(stock, sizeof font, &font);
-    m_font.CreateFontIndirect(&font);
+    CreateGuiFont(m_font);
 }
 
 CLevelMeterBar::~CLevelMeterBar()

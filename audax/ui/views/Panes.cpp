@@ -1,4 +1,5 @@
 #include "views/Panes.h"
+#include "views/GuiFont.h"
 
 #include "views/WaveView.h"
 
@@ -117,12 +118,7 @@ CRulerWnd::CRulerWnd()
     , m_crShadow(::GetSysColor(COLOR_BTNSHADOW))
     , m_crHighlight(::GetSysColor(COLOR_BTNHIGHLIGHT))
 {
-    HGDIOBJ stock = ::GetStockObject(DEFAULT_GUI_FONT);
-    if (!stock)
-        stock = ::GetStockObject(ANSI_VAR_FONT);
-    LOGFONTA font {};
-    ::GetObjectA(stock, sizeof font, &font);
-    m_font.CreateFontIndirect(&font);
+    CreateGuiFont(m_font);
 }
 
 BOOL CRulerWnd::OnEraseBkgnd(HDC hdc)
