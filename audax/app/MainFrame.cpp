@@ -80,12 +80,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     const int bw = button.Width(), bh = button.Height();
     if (!m_wndProgress.Create(WS_CHILD | WS_BORDER, CRect(10 + bw, 3, bw + 190, bh + 3), &m_wndStatusBar, kProgressId))
         return -1;
-    // The bars are made 100 pixels wide, where the buttons wrap into rows; given room first, each
-    // lays its buttons out in one row, which is the length it then asks for when docked.
-    for (CToolBar* toolBar : {&m_wndToolBar, &m_wndTransportBar}) {
-        toolBar->SetWindowPos(nullptr, 0, 0, 2000, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        toolBar->SendMessage(TB_AUTOSIZE);
-    }
     EnableDocking(CBRS_ALIGN_ANY);
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     m_wndTransportBar.EnableDocking(CBRS_ALIGN_ANY);
