@@ -48,11 +48,13 @@ unsigned CWAVEView::CopyFromStore(UINT first, UINT frames)
     const UINT c0 = first / z;
     const int level = Log2Floor(z) - m_lowRes.m_nBaseShift;
     m_lowRes.m_nLevel = level;
+    // The highest column written, so columns c0 .. highest are there. It is 0 both before and
+    // after column 0 is written: then nothing is taken, which costs one read at most.
     const uint32_t highest = m_lowRes.ColumnsOf(level);
-    if (highest <= c0)
+    if (highest == 0 || highest < c0)
         return 0;
     const unsigned needed = unsigned((uint64_t(frames) + z - 1) / z);
-    const unsigned have = std::min<unsigned>(needed, highest - c0);
+    const unsigned have = std::min<unsigned>(needed, highest - c0 + 1);
     const size_t size = m_display.size();
     m_lowRes.CopyColumns(int(c0), int(have), reinterpret_cast<signed char*>(m_display.data()), size);
     return have;
