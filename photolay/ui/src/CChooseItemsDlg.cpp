@@ -1,7 +1,5 @@
 #include "ui/CChooseItemsDlg.h"
 
-#include "ui/PaletteSafeColour.h"
-
 #include "sources/DiscUtilities.h"
 #include "ui/CCDView.h"
 #include "ui/CDiscInfoBar.h"
@@ -186,8 +184,7 @@ void CFileListBox::DrawItem(LPDRAWITEMSTRUCT dis)
 
 // ----- dialog
 
-BEGIN_MESSAGE_MAP(CChooseItemsDlg, CDialog)
-ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
+BEGIN_MESSAGE_MAP(CChooseItemsDlg, CProgramDialog)
 ON_LBN_DBLCLK(IDC_CHOOSE_LIST, OnListDoubleClick)
 ON_BN_CLICKED(IDC_CHOOSE_BROWSE, OnBrowse)
 ON_BN_CLICKED(ID_HELP, OnHelp)
@@ -196,7 +193,7 @@ ON_MESSAGE(WM_SYSCOLORCHANGE, OnSysColorChange)
 END_MESSAGE_MAP()
 
 CChooseItemsDlg::CChooseItemsDlg(CWnd* pParent, CCDView* pSourcePane)
-    : CDialog(IDD_CHOOSE_ITEMS, pParent)
+    : CProgramDialog(IDD_CHOOSE_ITEMS, pParent)
     , m_pSourcePane(pSourcePane)
 {
     m_strFolder = pSourcePane ? pSourcePane->ImagePath() : CString();
@@ -401,9 +398,4 @@ LRESULT CChooseItemsDlg::OnSysColorChange(WPARAM, LPARAM)
         m_list.Invalidate();
     }
     return 0;
-}
-
-LRESULT CChooseItemsDlg::OnStaticColour(WPARAM wParam, LPARAM lParam)
-{
-    return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
 }

@@ -18,12 +18,12 @@ constexpr char kSettings[] = "Settings";
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CCreateCdDlg, CDialog)
+BEGIN_MESSAGE_MAP(CCreateCdDlg, CProgramDialog)
 ON_BN_CLICKED(IDC_GENERATE_CATALOG, OnGenerateCatalog)
 END_MESSAGE_MAP()
 
 CCreateCdDlg::CCreateCdDlg(CWnd* pParent)
-    : CDialog(IDD_CREATE_CD, pParent)
+    : CProgramDialog(IDD_CREATE_CD, pParent)
 {
     CWinApp* app = AfxGetApp();
     m_strCatalogName = app->GetProfileString(kSettings, "CLCName", "PHOTOS.CLC");

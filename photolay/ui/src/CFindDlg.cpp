@@ -1,7 +1,5 @@
 #include "ui/CFindDlg.h"
 
-#include "ui/PaletteSafeColour.h"
-
 #include <classlib/DataExchange.h>
 // The resources' names come last: they stand for the same numbers as the class library's own.
 #include "resource.h"
@@ -10,12 +8,8 @@ namespace {
 constexpr int kMaxText = 10;
 }
 
-BEGIN_MESSAGE_MAP(CFindDlg, CDialog)
-ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
-END_MESSAGE_MAP()
-
 CFindDlg::CFindDlg(CWnd* pView, BOOL bSearchUp)
-    : CDialog(IDD_FIND, pView)
+    : CProgramDialog(IDD_FIND, pView)
     , m_pView(pView)
     , m_nDirection(bSearchUp ? 0 : 1)
 {
@@ -34,9 +28,4 @@ BOOL CFindDlg::OnInitDialog()
     CDialog::OnInitDialog();
     CenterWindow();
     return TRUE;
-}
-
-LRESULT CFindDlg::OnStaticColour(WPARAM wParam, LPARAM lParam)
-{
-    return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
 }

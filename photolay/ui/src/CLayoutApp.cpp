@@ -9,6 +9,7 @@
 #include "ui/CDiderDoc.h"
 #include "ui/CDiderView.h"
 #include "ui/CMainFrame.h"
+#include "ui/CProgramDialog.h"
 #include "ui/CSplashWnd.h"
 
 #include <burnwell/proxies/BurnwellDrivers.h>
@@ -85,10 +86,10 @@ CString ProgramFileVersion()
     return CString(text);
 }
 
-class CLayoutAboutDlg : public CDialog {
+class CLayoutAboutDlg : public CProgramDialog {
 public:
     CLayoutAboutDlg()
-        : CDialog(IDD_ABOUT)
+        : CProgramDialog(IDD_ABOUT)
     {
         const CString version = ProgramFileVersion();
         if (!version.IsEmpty()) {
@@ -133,7 +134,7 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(CLayoutAboutDlg, CDialog)
+BEGIN_MESSAGE_MAP(CLayoutAboutDlg, CProgramDialog)
 ON_WM_TIMER()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()

@@ -18,12 +18,12 @@ constexpr char kPaths[] = "Paths";
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CSelectDriveDlg, CDialog)
+BEGIN_MESSAGE_MAP(CSelectDriveDlg, CProgramDialog)
 ON_BN_CLICKED(IDC_SEARCH_NETWORK, OnSearchNetwork)
 END_MESSAGE_MAP()
 
 CSelectDriveDlg::CSelectDriveDlg(CWnd* pParent, cdrom_cl* pDrive)
-    : CDialog(IDD_SELECT_DRIVE, pParent)
+    : CProgramDialog(IDD_SELECT_DRIVE, pParent)
     , m_pDrive(pDrive)
 {
     m_bSearchNetwork = int(AfxGetApp()->GetProfileInt(kPaths, "SearchNetwork", 0));

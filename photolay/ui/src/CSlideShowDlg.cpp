@@ -1,7 +1,5 @@
 #include "ui/CSlideShowDlg.h"
 
-#include "ui/PaletteSafeColour.h"
-
 #include "pictures/CDib.h"
 #include "sources/DiscUtilities.h"
 #include "ui/CLayoutApp.h"
@@ -25,8 +23,7 @@ int Extra95()
 }
 } // namespace
 
-BEGIN_MESSAGE_MAP(CSlideShowDlg, CDialog)
-ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
+BEGIN_MESSAGE_MAP(CSlideShowDlg, CProgramDialog)
 ON_WM_PAINT()
 ON_WM_TIMER()
 ON_WM_LBUTTONDOWN()
@@ -34,7 +31,7 @@ ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CSlideShowDlg::CSlideShowDlg(CWnd* pParent, BOOL bAutomatic, int nDelay)
-    : CDialog(IDD_SLIDE_SHOW, pParent)
+    : CProgramDialog(IDD_SLIDE_SHOW, pParent)
     , m_bAutomatic(bAutomatic)
     , m_nDelay(nDelay)
 {
@@ -201,9 +198,4 @@ void CSlideShowDlg::OnDestroy()
     m_pCurrent = nullptr;
     delete m_pPending;
     m_pPending = nullptr;
-}
-
-LRESULT CSlideShowDlg::OnStaticColour(WPARAM wParam, LPARAM lParam)
-{
-    return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
 }

@@ -15,7 +15,7 @@ constexpr UINT kSerialNumberText = 54; // "Serial Number:"
 } // namespace
 
 CSourceDiskDlg::CSourceDiskDlg(CWnd* pParent, BOOL bFiles, BOOL bNoLabel)
-    : CDialog(IDD_SOURCE_DISK, pParent)
+    : CProgramDialog(IDD_SOURCE_DISK, pParent)
     , m_bFiles(bFiles)
     , m_bNoLabel(bNoLabel)
 {

@@ -1,21 +1,18 @@
 #include "ui/CSourcePropsDlg.h"
 
-#include "ui/PaletteSafeColour.h"
-
 #include "ui/CLayoutApp.h"
 
 #include <classlib/DataExchange.h>
 // The resources' names come last: they stand for the same numbers as the class library's own.
 #include "resource.h"
 
-BEGIN_MESSAGE_MAP(CSourcePropsDlg, CDialog)
-ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
+BEGIN_MESSAGE_MAP(CSourcePropsDlg, CProgramDialog)
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
 CSourcePropsDlg::CSourcePropsDlg(CWnd* pParent)
-    : CDialog(IDD_SOURCE_PROPS, pParent)
+    : CProgramDialog(IDD_SOURCE_PROPS, pParent)
 {
 }
 
@@ -44,9 +41,4 @@ void CSourcePropsDlg::OnLButtonDown(UINT, CPoint)
 void CSourcePropsDlg::OnRButtonDown(UINT, CPoint)
 {
     EndDialog(IDOK);
-}
-
-LRESULT CSourcePropsDlg::OnStaticColour(WPARAM wParam, LPARAM lParam)
-{
-    return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
 }

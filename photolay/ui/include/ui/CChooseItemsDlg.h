@@ -2,7 +2,7 @@
 // Choose Items (dialog 151): a folder's sub-folders and PCD files in an owner-drawn list, folders
 // first; a double click on a folder (or the entry that goes up) lists that folder, Browse picks a
 // folder, and View hands the chosen files to the source pane as loose PCD files.
-#include <classlib/CDialog.h>
+#include "ui/CProgramDialog.h"
 #include <classlib/CListBox.h>
 #include <classlib/Gdi.h>
 
@@ -42,7 +42,7 @@ public:
     int m_nDateWidth = 0;
 };
 
-class CChooseItemsDlg : public CDialog {
+class CChooseItemsDlg : public CProgramDialog {
 public:
     CChooseItemsDlg(CWnd* pParent, CCDView* pSourcePane);
     ~CChooseItemsDlg() override;
@@ -63,8 +63,6 @@ public:
 
     // Lists the folder typed in the edit; a folder that cannot be entered beeps and keeps the list.
     void FillList();
-
-    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
 
 protected:
     CCDView* m_pSourcePane;

@@ -5,9 +5,9 @@
 // name, choice and label pattern in the profile section "Settings" when it closes with OK.
 #include "layout/LayoutHost.h"
 
-#include <classlib/CDialog.h>
+#include "ui/CProgramDialog.h"
 
-class CCreateCdDlg : public CDialog {
+class CCreateCdDlg : public CProgramDialog {
 public:
     explicit CCreateCdDlg(CWnd* pParent = nullptr);
 

@@ -1,9 +1,9 @@
 #pragma once
 // The source pane's Find dialog (118): up to 10 characters of a description to look for, and the
 // direction, Up towards image 1 or Down towards the last image.
-#include <classlib/CDialog.h>
+#include "ui/CProgramDialog.h"
 
-class CFindDlg : public CDialog {
+class CFindDlg : public CProgramDialog {
 public:
     CFindDlg(CWnd* pView, BOOL bSearchUp);
 
@@ -13,10 +13,6 @@ public:
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
-
-protected:
-    DECLARE_MESSAGE_MAP()
 };
 
 // The source image found by a search: the first item after `start` (not `start` itself) towards

@@ -4,9 +4,9 @@
 // which may refuse it (the layout says why); the dialog then stays open on the name.
 #include "layout/CPcdLayout.h"
 
-#include <classlib/CDialog.h>
+#include "ui/CProgramDialog.h"
 
-class CImagePropsDlg : public CDialog {
+class CImagePropsDlg : public CProgramDialog {
 public:
     // `bFiles`: the image comes from loose PCD files, whose source is a disk rather than a CD.
     CImagePropsDlg(CWnd* pParent, BOOL bFiles);

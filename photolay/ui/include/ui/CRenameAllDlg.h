@@ -1,9 +1,9 @@
 #pragma once
 // The base name for renaming every image of the layout (dialog 116): at most 248 characters with
 // long names and 5 upper-case ones without; the example below it shows the first image's name.
-#include <classlib/CDialog.h>
+#include "ui/CProgramDialog.h"
 
-class CRenameAllDlg : public CDialog {
+class CRenameAllDlg : public CProgramDialog {
 public:
     CRenameAllDlg(CWnd* pParent, BOOL bLongNames);
 

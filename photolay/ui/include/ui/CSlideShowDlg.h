@@ -3,11 +3,11 @@
 // pane fills the pending picture while the current one shows; the dialog takes it on a press of
 // Next (manual mode), a click, or after the delay (automatic mode), and closes in automatic mode
 // once the last picture has had its time.
-#include <classlib/CDialog.h>
+#include "ui/CProgramDialog.h"
 
 class CDib;
 
-class CSlideShowDlg : public CDialog {
+class CSlideShowDlg : public CProgramDialog {
 public:
     // bAutomatic and nDelay are the main window's slide-show options (delay in seconds).
     CSlideShowDlg(CWnd* pParent, BOOL bAutomatic, int nDelay);
@@ -42,8 +42,6 @@ public:
     void OnTimer(UINT_PTR id);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnDestroy();
-
-    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
 
 protected:
     // The pending picture, its name and its text line become the ones shown, all at once.

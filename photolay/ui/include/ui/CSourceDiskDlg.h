@@ -4,9 +4,9 @@
 // of a CD format. All four fields are read-only.
 #include "sources/ImageSource.h"
 
-#include <classlib/CDialog.h>
+#include "ui/CProgramDialog.h"
 
-class CSourceDiskDlg : public CDialog {
+class CSourceDiskDlg : public CProgramDialog {
 public:
     CSourceDiskDlg(CWnd* pParent, BOOL bFiles, BOOL bNoLabel);
 

@@ -1,9 +1,9 @@
 #pragma once
 // The properties of one source image (dialog 121): its file name, size, creation date and brief,
 // all read-only. OK closes it, and so does a click anywhere on it.
-#include <classlib/CDialog.h>
+#include "ui/CProgramDialog.h"
 
-class CSourcePropsDlg : public CDialog {
+class CSourcePropsDlg : public CProgramDialog {
 public:
     explicit CSourcePropsDlg(CWnd* pParent);
 
@@ -16,8 +16,6 @@ public:
     BOOL OnInitDialog() override;
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
-
-    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
 
 protected:
     DECLARE_MESSAGE_MAP()
