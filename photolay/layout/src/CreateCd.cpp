@@ -158,6 +158,8 @@ void CPcdLayout::OnCreateJewelCase()
         if (pInfo->m_pThumb && !pInfo->m_pThumb->IsEmpty()) {
             t.width = pInfo->m_pThumb->Width();
             t.height = pInfo->m_pThumb->Height();
+            t.turnable = (pInfo->m_pThumb->m_nBitCount == 8 || pInfo->m_pThumb->m_nBitCount == 24)
+                && pInfo->m_pThumb->m_pHeader->biCompression == BI_RGB;
         }
         thumbs.push_back(t);
     }
@@ -173,6 +175,9 @@ void CPcdLayout::OnCreateJewelCase()
             continue;
         const CDib* pThumb = m_cat.Image(i)->m_pThumb;
         std::unique_ptr<CDib> turned(p.turned ? pThumb->MakeTransposed() : nullptr);
+        // Its rectangle is the turned picture's: without the turned copy nothing is placed.
+        if (p.turned && !turned)
+            continue;
         const CDib* pPicture = turned ? turned.get() : pThumb;
         BOOL written = FALSE;
         try {

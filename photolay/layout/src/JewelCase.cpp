@@ -25,7 +25,8 @@ std::vector<JewelPlacement> PlanJewelCase(const std::vector<JewelThumb>& thumbs,
         JewelPlacement p;
         if (t.width > 0 && t.height > 0) {
             double w = t.width, h = t.height;
-            if (h > w) {
+            // A picture that cannot be turned keeps its own proportions upright.
+            if (h > w && t.turnable) {
                 p.turned = true;
                 std::swap(w, h);
             }

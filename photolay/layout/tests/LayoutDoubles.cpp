@@ -22,6 +22,8 @@ CDib* FakeSource::GetThumbnail(WORD n)
     RGBQUAD colours[256];
     for (int i = 0; i < 256; ++i)
         colours[i] = RGBQUAD {BYTE(i), BYTE(255 - i), BYTE(n * 7), 0};
+    if (m_fourBit.count(n))
+        return new CDib(portrait ? 61 : 124, portrait ? 92 : 82, 4, colours, 16);
     auto* dib = new CDib(portrait ? 61 : 124, portrait ? 92 : 82, 8, colours, 256);
     const int stride = (dib->Width() + 3) & ~3;
     for (int y = 0; y < dib->Height(); ++y)

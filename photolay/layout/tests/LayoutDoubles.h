@@ -37,6 +37,7 @@ public:
     std::vector<std::string> m_names;
     std::set<int> m_portrait; // numbers whose thumbnail is taller than wide
     std::set<int> m_noThumb;
+    std::set<int> m_fourBit; // numbers whose thumbnail has 4 bits a pixel
     long m_date;
 };
 

@@ -308,6 +308,21 @@ TEST(JewelCase, PlacementsPicturesAndAnswers)
     other.burnwell.failCall.clear();
     other.doc.OnCreateJewelCase();
     EXPECT_EQ(std::count(other.burnwell.calls.begin(), other.burnwell.calls.end(), "ConnectJewelCase"), 1);
+
+    // A portrait thumbnail that cannot be turned stands upright in its own proportions.
+    Rig upright;
+    FakeSource coded("CODED", {"A.PCD"});
+    coded.m_portrait.insert(1);
+    coded.m_fourBit.insert(1);
+    upright.doc.AddBatch(coded, 1, 1, TRUE, nullptr);
+    upright.doc.OnCreateJewelCase();
+    ASSERT_EQ(upright.burnwell.placed.size(), 1u);
+    EXPECT_NEAR(upright.burnwell.placed[0].w, 61 * 1.9 / 92, 1e-9);
+    EXPECT_NEAR(upright.burnwell.placed[0].h, 1.9, 1e-9);
+    const std::string coded4 = dir.Write("upright.bmp", upright.burnwell.placed[0].bitmapCopy);
+    const auto judged4 = testkit::RunJudge(
+        "identify -regard-warnings -format '%w %h' " + testkit::Quote(testkit::HostPath(coded4)) + " 2>&1");
+    EXPECT_EQ(judged4.output, "61 92") << judged4.output;
 }
 
 TEST(Connection, StartSettingsAndFailure)

@@ -17,11 +17,12 @@ int JewelColumns(int imageCount);
 struct JewelThumb {
     int width = 0; // 0 x 0 for an image without a thumbnail
     int height = 0;
+    bool turnable = true; // a picture taller than wide can be turned (8 or 24 bits, uncompressed)
 };
 
 struct JewelPlacement {
     bool place = false; // false: the image has no picture and only takes its cell
-    bool turned = false; // the picture goes turned a quarter (it was taller than wide)
+    bool turned = false; // the picture goes turned a quarter (it was taller than wide and turnable)
     double x = 0, y = 0, width = 0, height = 0;
 };
 
