@@ -9,7 +9,6 @@
 #include "testkit/WindowDriver.h"
 
 #include <gtest/gtest.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <fstream>
@@ -201,43 +200,12 @@ private:
     std::string m_path;
 };
 
-// The running Burnwell servers of the test's system.
-inline std::vector<DWORD> BurnwellServers()
-{
-    std::vector<DWORD> ids;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return ids;
-    PROCESSENTRY32 entry {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-        if (lstrcmpiA(entry.szExeFile, "burnwell.exe") == 0)
-            ids.push_back(entry.th32ProcessID);
-    }
-    CloseHandle(snapshot);
-    return ids;
-}
-
 // Burnwell ends at its last release. A wizard ended by a failed test never releases it, and the
 // server would outlive the run: one still there after a while is ended, and that is a failure.
 inline void EndLeftoverServers()
 {
-    auto gone = [] { return BurnwellServers().empty(); };
-    if (testkit::WaitFor(gone, testkit::Millis(15000)))
-        return;
-    ADD_FAILURE() << "Burnwell was still running at the end of the test";
-    // Its message loop is ended, as at a last release, so that it withdraws its class: a server
-    // killed from outside leaves the class registered, and every later client fails.
-    for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, "BurnwellServerWindow", nullptr)) != nullptr;)
-        PostThreadMessageA(GetWindowThreadProcessId(w, nullptr), WM_QUIT, 0, 0);
-    if (testkit::WaitFor(gone, testkit::Millis(15000)))
-        return;
-    for (DWORD id : BurnwellServers()) {
-        if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, id)) {
-            TerminateProcess(process, 1);
-            CloseHandle(process);
-        }
-    }
+    if (!testkit::EndLeftoverServers("burnwell.exe", "BurnwellServerWindow", testkit::Millis(15000)))
+        ADD_FAILURE() << "Burnwell was still running at the end of the test";
 }
 
 // Burnwell registered, its settings file in the Windows folder with the recorders given and a
