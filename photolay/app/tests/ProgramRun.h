@@ -1,6 +1,8 @@
 #pragma once
 // What the program tests share: the program's profile, Burnwell's stand-in set up for a test and
 // ended with it, a Photo CD made in a folder, and how much a part of the screen shows.
+#include "../../sources/tests/PhotoCdWriter.h"
+
 #include <testkit/HostPath.h>
 #include <testkit/Judge.h>
 #include <testkit/TempDir.h>
@@ -71,28 +73,16 @@ private:
 // pictures and INFO.PCD.
 inline std::string MakePhotoCd(const testkit::TempDir& dir, const std::vector<std::string>& sizes)
 {
-    for (const char* folder : {"CD", "CD\\PHOTO_CD", "CD\\PHOTO_CD\\IMAGES"})
-        CreateDirectoryA(dir.File(folder).c_str(), nullptr);
-    std::string overview(0x2800, '\0');
-    overview.replace(0, 7, "PCD_OPA");
-    overview[11] = char(sizes.size());
+    TestPhotoCd disc;
     int n = 0;
     for (const std::string& size : sizes) {
-        const std::string name = "IMG000" + std::to_string(++n) + ".PCD";
-        const std::string pcd = dir.File("CD\\PHOTO_CD\\IMAGES\\" + name);
-        const auto made = testkit::RunJudge("convert -size " + size + " plasma:fractal -seed " + std::to_string(n)
+        const std::string pcd = dir.File("picture.pcd");
+        const auto made = testkit::RunJudge("convert -size " + size + " plasma:fractal -seed " + std::to_string(++n)
             + " PCD:" + testkit::Quote(testkit::HostPath(pcd)));
         EXPECT_EQ(made.exitCode, 0) << made.output;
-        const std::string bytes = testkit::ReadFile(pcd);
-        overview[11 + n] = bytes[0xE02];
-        overview += bytes.substr(0x2000, 0x9000);
+        disc.images.push_back(testkit::ReadFile(pcd));
     }
-    dir.Write("CD\\PHOTO_CD\\overview.pcd", overview);
-    std::string info(2048, '\0');
-    info.replace(0, 8, "PHOTO_CD");
-    info.replace(10, 12, "123456789ABC");
-    info[31] = char(sizes.size());
-    dir.Write("CD\\PHOTO_CD\\INFO.PCD", info);
+    WritePhotoCd(dir.File("CD"), disc);
     return dir.File("CD");
 }
 

@@ -4,6 +4,7 @@
 // \VELTRIX, Create CD hands over the catalog and INFO.INI, the jewel case takes its pictures, and
 // closing ends the server's document.
 #include "../../sources/tests/HostDouble.h"
+#include "../../sources/tests/PhotoCdWriter.h"
 #include "LayoutDoubles.h"
 #include "layout/BurnwellProxyLink.h"
 #include "sources/ImageSource.h"
@@ -60,28 +61,15 @@ void StopStandIn()
 // base pictures and INFO.PCD.
 std::string MakePhotoCd(const testkit::TempDir& dir)
 {
-    for (const char* folder : {"CD", "CD\\PHOTO_CD", "CD\\PHOTO_CD\\IMAGES"})
-        CreateDirectoryA(dir.File(folder).c_str(), nullptr);
-    std::string overview(0x2800, '\0');
-    overview.replace(0, 7, "PCD_OPA");
-    overview[11] = 2;
-    int n = 0;
+    TestPhotoCd disc;
     for (const char* size : {"768x512", "512x768"}) {
-        const std::string name = "IMG000" + std::to_string(++n) + ".PCD";
-        const std::string pcd = dir.File("CD\\PHOTO_CD\\IMAGES\\" + name);
+        const std::string pcd = dir.File("picture.pcd");
         const auto made = testkit::RunJudge(
             std::string("convert -size ") + size + " gradient:red-blue PCD:" + testkit::Quote(testkit::HostPath(pcd)));
         EXPECT_EQ(made.exitCode, 0) << made.output;
-        const std::string bytes = testkit::ReadFile(pcd);
-        overview[11 + n] = bytes[0xE02];
-        overview += bytes.substr(0x2000, 0x9000);
+        disc.images.push_back(testkit::ReadFile(pcd));
     }
-    dir.Write("CD\\PHOTO_CD\\overview.pcd", overview);
-    std::string info(2048, '\0');
-    info.replace(0, 8, "PHOTO_CD");
-    info.replace(10, 12, "123456789ABC");
-    info[31] = 2;
-    dir.Write("CD\\PHOTO_CD\\INFO.PCD", info);
+    WritePhotoCd(dir.File("CD"), disc);
     return dir.File("CD") + "\\";
 }
 

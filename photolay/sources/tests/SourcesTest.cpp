@@ -1,6 +1,7 @@
 // The four image sources on folders made here: Photo CD files made by ImageMagick, catalogs written
 // from the format's table, loose files with damage, each read through the real Photo CD library.
 #include "CatalogWriter.h"
+#include "PhotoCdWriter.h"
 #include "sources/ClcSource.h"
 #include "sources/ImageSource.h"
 #include "sources/PcdFilesSource.h"
@@ -58,25 +59,8 @@ std::string MakePhotoCdFolder(const testkit::TempDir& dir, bool goodInfo = true)
 {
     const std::string disc = Win(dir, "DISCS\\ONE\\");
     Mkdir(Win(dir, "DISCS"));
-    Mkdir(disc);
-    Mkdir(disc + "PHOTO_CD");
-    Mkdir(disc + "PHOTO_CD\\IMAGES");
-    dir.Write("DISCS\\ONE\\PHOTO_CD\\IMAGES\\IMG0001.PCD", Files().land);
-    dir.Write("DISCS\\ONE\\PHOTO_CD\\IMAGES\\IMG0002.PCD", Files().port);
-    std::string info(2048, '\0');
-    info.replace(0, 8, goodInfo ? "PHOTO_CD" : "NOT_A_CD");
-    info.replace(10, 12, "123456789ABC");
-    info[22] = 0x30; // big-endian time 0x30000000
-    info[31] = 2;
-    dir.Write("DISCS\\ONE\\PHOTO_CD\\INFO.PCD", info);
-    std::string overview(0x2800, '\0');
-    overview.replace(0, 7, "PCD_OPA");
-    overview[11] = 2;
-    for (const std::string* p : {&Files().land, &Files().port}) {
-        overview[12 + (p == &Files().port)] = (*p)[0xE02];
-        overview += p->substr(0x2000, 0x9000);
-    }
-    dir.Write("DISCS\\ONE\\PHOTO_CD\\overview.pcd", overview);
+    WritePhotoCd(
+        Win(dir, "DISCS\\ONE"), {{Files().land, Files().port}, goodInfo ? "PHOTO_CD" : "NOT_A_CD", 0x30000000});
     return disc;
 }
 
