@@ -455,7 +455,10 @@ BOOL CPcdLayout::RenameImage(CString& newName, int position)
 int CPcdLayout::AddImage(CImageSource& source, WORD nImage, int nPosition, WORD flags, const CDib* pPaneThumb)
 {
     m_bFull = FALSE;
-    // Polling stopped for a batch starts again at its last image, whatever became of that image.
+    // Polling stops at a batch's first image and starts again at its last, whatever becomes of
+    // them: a disc change seen meanwhile would replace the source that the batch reads.
+    if (flags & addFirst)
+        m_host.StopPolling();
     const auto refused = [&] {
         if (flags & addLast)
             m_host.StartPolling();

@@ -143,6 +143,24 @@ TEST(LayoutModel, AddingRefusalsAndPolling)
     EXPECT_EQ(rig.host.polling, 1);
     EXPECT_EQ(rig.doc.m_cat.ImageCount(), 2);
 
+    // A batch whose first image is a duplicate does not poll while it reads the others.
+    struct Watched : FakeSource {
+        using FakeSource::FakeSource;
+        RecordingLayoutHost* host = nullptr;
+        std::vector<int> polling;
+        DWORD GetImageSize(WORD n) override
+        {
+            polling.push_back(host->polling);
+            return FakeSource::GetImageSize(n);
+        }
+    } watched("WATCHED", {"A.PCD", "B.PCD", "C.PCD"});
+    watched.host = &rig.host;
+    rig.doc.AddOne(watched, 1, -1, nullptr);
+    watched.polling.clear();
+    rig.doc.AddBatch(watched, 1, 3, FALSE, nullptr);
+    EXPECT_EQ(watched.polling, (std::vector<int> {0, 0}));
+    EXPECT_EQ(rig.host.polling, 1);
+
     // The disc index is one byte: the 257th disc is refused with message 36.
     std::vector<std::unique_ptr<FakeSource>> discs;
     for (int d = 0; d < 256; ++d) {
