@@ -36,19 +36,6 @@ private:
     std::string m_path;
 };
 
-// A context of the test's own for writing tables beside the wizard.
-struct Tables {
-    Tables()
-        : bytes(XB_CONTEXT_SIZE, 0)
-        , context(reinterpret_cast<XB_CONTEXT*>(bytes.data()))
-    {
-        xbInitContext(context);
-    }
-    ~Tables() { xbCloseAll(context); }
-    std::vector<char> bytes;
-    XB_CONTEXT* context;
-};
-
 std::string Judge(const std::string& python)
 {
     const auto run = testkit::RunJudge("/usr/bin/python3 -c " + testkit::Quote(python));

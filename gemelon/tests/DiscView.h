@@ -1,13 +1,20 @@
 #pragma once
-// A source-disc page without windows: what it would show, and the drive controller it reads.
+// A source-disc page without windows: what it would show, the drive controller it reads, the
+// test's own title tables and a second reader N:.
 #include "DiscFixture.h"
 #include "Recorder.h"
 #include "logic/CDPlayer.h"
 #include "logic/SourceDisc.h"
+#include "optidrv/Tray.h"
+#include "testkit/HostPath.h"
+#include "testkit/TempDir.h"
 
+#include "xbtables/xbtables.h"
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class RecordingView : public SourceDiscView {
 public:
@@ -32,3 +39,31 @@ inline std::unique_ptr<CDPlayer> OpenPlayer(const cdtest::DiscFixture& disc, Use
     EXPECT_TRUE(player->SelectDriveByLetter(cdtest::kLetter) || player->GetTrackList().GetSize() == 0);
     return player;
 }
+
+// A context of the test's own for writing title tables beside the wizard.
+struct Tables {
+    Tables()
+        : bytes(XB_CONTEXT_SIZE, 0)
+        , context(reinterpret_cast<XB_CONTEXT*>(bytes.data()))
+    {
+        xbInitContext(context);
+    }
+    ~Tables() { xbCloseAll(context); }
+    Tables(const Tables&) = delete;
+    Tables& operator=(const Tables&) = delete;
+    std::vector<char> bytes;
+    XB_CONTEXT* context;
+};
+
+// The drive classes keep the CD-ROM letters they first found in a process, so the second reader
+// N: is made a drive while the test program starts, before any test opens the driver.
+inline testkit::TempDir& OtherReaderFolder()
+{
+    static testkit::TempDir folder;
+    return folder;
+}
+inline const bool kOtherReaderDefined = [] {
+    OtherReaderFolder().Write("README.TXT", "a data disc\n");
+    std::string error;
+    return optidrv::DefineCdromLetter('N', testkit::HostPath(OtherReaderFolder().Path()), &error);
+}();

@@ -1,4 +1,5 @@
 // Validating an image file before it is handed to Burnwell, and the image file's track-table writer.
+#include "Fixtures.h"
 #include "Recorder.h"
 #include "imagefile/ImageReader.h"
 #include "imagefile/ImageWriter.h"
@@ -18,23 +19,8 @@ namespace {
 // A valid image of one short audio track.
 std::string GoodImage(const testkit::TempDir& dir, const std::string& name)
 {
-    imagefile::DiscPlan plan;
-    plan.leadOut = 450;
-    imagefile::TrackPlan t;
-    t.record = {1, imagefile::kModeAudio, 1, 0, 2352, 0, 150, 150, 450};
-    t.storedFrom = 150;
-    t.storedTo = 450;
-    plan.tracks = {t};
-    const std::string path = dir.File(name);
-    std::string error;
-    EXPECT_TRUE(imagefile::WriteImage(
-        path, plan,
-        [](size_t, uint32_t, uint32_t count, uint8_t* out) {
-            std::memset(out, 0x11, count * 2352);
-            return true;
-        },
-        &error))
-        << error;
+    const std::string path = fixtures::OneTrackImage(dir, name, 0x11);
+    EXPECT_FALSE(path.empty());
     return path;
 }
 

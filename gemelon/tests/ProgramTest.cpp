@@ -1,6 +1,7 @@
 // The real gemelon.exe: registration switches, the refusal without Burnwell, and a wizard that
 // opens an image file from its command line and reports a Burnwell that cannot be started.
 #include "DiscFixture.h"
+#include "Fixtures.h"
 #include "imagefile/ImageWriter.h"
 #include "logic/Registration.h"
 #include "res/Ids.h"
@@ -14,16 +15,6 @@
 #include <string>
 
 namespace {
-
-std::string ReadValue(HKEY root, const char* path, const char* value)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return "<no key>";
-    const std::string text = RegReadString(key, value, "<no value>").Str();
-    RegCloseKey(key);
-    return text;
-}
 
 std::string ShortProgram()
 {
@@ -56,13 +47,14 @@ TEST(Program, RegistersAndUnregistersWithoutAWindow)
     ASSERT_TRUE(reg.Started());
     ASSERT_TRUE(reg.WaitForExit().has_value());
     const std::string program = ShortProgram();
-    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, gemelon::kWizardKey, "DiscCmdLine"), program + " %s");
-    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, gemelon::kExtensionKey, "CmdLine"), program + " /WINDOW:%1,%2 /DISCTODISC");
-    EXPECT_EQ(ReadValue(HKEY_CLASSES_ROOT, ".cif", nullptr), "Twinmaker.DiscImage");
+    EXPECT_EQ(fixtures::RegistryText(HKEY_LOCAL_MACHINE, gemelon::kWizardKey, "DiscCmdLine"), program + " %s");
+    EXPECT_EQ(fixtures::RegistryText(HKEY_LOCAL_MACHINE, gemelon::kExtensionKey, "CmdLine"),
+        program + " /WINDOW:%1,%2 /DISCTODISC");
+    EXPECT_EQ(fixtures::RegistryText(HKEY_CLASSES_ROOT, ".cif", nullptr), "Twinmaker.DiscImage");
     testkit::Process unreg("gemelon.exe /UNREGSERVER");
     ASSERT_TRUE(unreg.WaitForExit().has_value());
-    EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, gemelon::kWizardKey, "DiscCmdLine"), "<no key>");
-    EXPECT_EQ(ReadValue(HKEY_CLASSES_ROOT, ".cif", nullptr), "<no key>");
+    EXPECT_EQ(fixtures::RegistryText(HKEY_LOCAL_MACHINE, gemelon::kWizardKey, "DiscCmdLine"), "<no key>");
+    EXPECT_EQ(fixtures::RegistryText(HKEY_CLASSES_ROOT, ".cif", nullptr), "<no key>");
 }
 
 TEST(Program, EndsWithItsMessageWhenBurnwellIsNotInstalled)
@@ -81,23 +73,8 @@ TEST(Program, AnImageOnTheCommandLineOpensItsPageAndAMissingServerIsReported)
 {
     FakeBurnwell burnwell;
     testkit::TempDir dir;
-    imagefile::DiscPlan plan;
-    plan.leadOut = 450;
-    imagefile::TrackPlan t;
-    t.record = {1, imagefile::kModeAudio, 1, 0, 2352, 0, 150, 150, 450};
-    t.storedFrom = 150;
-    t.storedTo = 450;
-    plan.tracks = {t};
-    const std::string image = dir.File("Quiet Tones.cif");
-    std::string error;
-    ASSERT_TRUE(imagefile::WriteImage(
-        image, plan,
-        [](size_t, uint32_t, uint32_t count, uint8_t* out) {
-            std::memset(out, 0, count * 2352);
-            return true;
-        },
-        &error))
-        << error;
+    const std::string image = fixtures::OneTrackImage(dir, "Quiet Tones.cif", 0);
+    ASSERT_FALSE(image.empty());
 
     testkit::Process program("gemelon.exe \"" + image + "\"");
     ASSERT_TRUE(program.Started());

@@ -1,5 +1,6 @@
 // The registry entries, their removal, the server check, and reading the command line.
 #include "logic/Registration.h"
+#include "Fixtures.h"
 #include "optidrv/Tray.h"
 #include "res/Ids.h"
 #include "testkit/HostPath.h"
@@ -13,16 +14,6 @@
 using namespace gemelon;
 
 namespace {
-
-std::string ReadString(HKEY root, const char* path, const char* value)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return "<no key>";
-    const std::string text = RegReadString(key, value, "<no value>").Str();
-    RegCloseKey(key);
-    return text;
-}
 
 bool KeyExists(HKEY root, const char* path)
 {
@@ -40,21 +31,24 @@ TEST(Registration, WritesQuotedCommandLinesAndRemovesEveryKeyWithItsSubkeys)
     EXPECT_TRUE(RegisterWizardExtension(program));
 
     const std::string quoted = "\"C:\\Program Files\\Veltrix\\GEMELON.EXE\"";
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kWizardKey, "DiscCmdLine"), quoted + " %s");
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kWizardKey, "ImageCmdLine"), quoted + " %s");
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kExtensionKey, "CmdLine"), quoted + " /WINDOW:%1,%2 /DISCTODISC");
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kExtensionKey, "ListIcon"), std::string(program) + ",0");
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kExtensionKey, "AppName"), "Veltrix Twinmaker");
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kExtensionKey, "ListText"), "Create a copy of an existing CD.");
+    EXPECT_EQ(fixtures::RegistryText(HKEY_LOCAL_MACHINE, kWizardKey, "DiscCmdLine"), quoted + " %s");
+    EXPECT_EQ(fixtures::RegistryText(HKEY_LOCAL_MACHINE, kWizardKey, "ImageCmdLine"), quoted + " %s");
+    EXPECT_EQ(
+        fixtures::RegistryText(HKEY_LOCAL_MACHINE, kExtensionKey, "CmdLine"), quoted + " /WINDOW:%1,%2 /DISCTODISC");
+    EXPECT_EQ(fixtures::RegistryText(HKEY_LOCAL_MACHINE, kExtensionKey, "ListIcon"), std::string(program) + ",0");
+    EXPECT_EQ(fixtures::RegistryText(HKEY_LOCAL_MACHINE, kExtensionKey, "AppName"), "Veltrix Twinmaker");
+    EXPECT_EQ(
+        fixtures::RegistryText(HKEY_LOCAL_MACHINE, kExtensionKey, "ListText"), "Create a copy of an existing CD.");
     HKEY ext = nullptr;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kExtensionKey, 0, KEY_READ, &ext), ERROR_SUCCESS);
     EXPECT_EQ(RegReadDword(ext, "GrossType", 0), 1u);
     RegCloseKey(ext);
-    EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, ".cif", nullptr), "Twinmaker.DiscImage");
-    EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, "Twinmaker.DiscImage", nullptr), "Veltrix CD Image File");
-    EXPECT_EQ(
-        ReadString(HKEY_CLASSES_ROOT, "Twinmaker.DiscImage\\shell\\Record to CD\\command", nullptr), quoted + " %1");
-    EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, "Twinmaker.DiscImage\\DefaultIcon", nullptr), std::string(program) + ",1");
+    EXPECT_EQ(fixtures::RegistryText(HKEY_CLASSES_ROOT, ".cif", nullptr), "Twinmaker.DiscImage");
+    EXPECT_EQ(fixtures::RegistryText(HKEY_CLASSES_ROOT, "Twinmaker.DiscImage", nullptr), "Veltrix CD Image File");
+    EXPECT_EQ(fixtures::RegistryText(HKEY_CLASSES_ROOT, "Twinmaker.DiscImage\\shell\\Record to CD\\command", nullptr),
+        quoted + " %1");
+    EXPECT_EQ(fixtures::RegistryText(HKEY_CLASSES_ROOT, "Twinmaker.DiscImage\\DefaultIcon", nullptr),
+        std::string(program) + ",1");
 
     // A path without blanks stays bare.
     EXPECT_STREQ(CommandPath("C:\\PROGRA~1\\GEMELON.EXE"), "C:\\PROGRA~1\\GEMELON.EXE");
@@ -77,7 +71,7 @@ TEST(Registration, WritesQuotedCommandLinesAndRemovesEveryKeyWithItsSubkeys)
     RegisterFileType(program);
     RegSetValueA(HKEY_CLASSES_ROOT, ".cif", REG_SZ, "Other.Type", 10);
     UnregisterAll();
-    EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, ".cif", nullptr), "Other.Type");
+    EXPECT_EQ(fixtures::RegistryText(HKEY_CLASSES_ROOT, ".cif", nullptr), "Other.Type");
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, "Twinmaker.DiscImage"));
     DeleteKeyTree(HKEY_CLASSES_ROOT, ".cif");
 }

@@ -203,19 +203,6 @@ TEST_F(DiscTest, AnUnreadableDiscClearsTheLinesOfTheDiscBefore)
     EXPECT_EQ(view.mediaLine, "");
 }
 
-// The drive classes keep the CD-ROM letters they first found in a process, so the second reader
-// is made a drive before any test of this program opens the driver.
-testkit::TempDir& OtherReaderFolder()
-{
-    static testkit::TempDir folder;
-    return folder;
-}
-const bool kOtherReaderDefined = [] {
-    OtherReaderFolder().Write("README.TXT", "a data disc\n");
-    std::string error;
-    return optidrv::DefineCdromLetter('N', testkit::HostPath(OtherReaderFolder().Path()), &error);
-}();
-
 TEST_F(DiscTest, SwitchingReadersDropsTheOldDiscAtOnce)
 {
     ASSERT_TRUE(kOtherReaderDefined) << "drive N: could not be made a CD-ROM drive";

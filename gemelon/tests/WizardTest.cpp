@@ -27,32 +27,6 @@ namespace {
 
 const std::string kShots = wizard::ShotsFolder();
 
-// The drive classes keep the CD-ROM letters they first found in a process, so the second reader
-// is made a drive before the first test opens the driver.
-testkit::TempDir& OtherReaderFolder()
-{
-    static testkit::TempDir folder;
-    return folder;
-}
-const bool kOtherReaderDefined = [] {
-    OtherReaderFolder().Write("README.TXT", "a data disc\n");
-    std::string error;
-    return optidrv::DefineCdromLetter('N', testkit::HostPath(OtherReaderFolder().Path()), &error);
-}();
-
-// A context of the test's own for writing the title tables beside the wizard.
-struct Tables {
-    Tables()
-        : bytes(XB_CONTEXT_SIZE, 0)
-        , context(reinterpret_cast<XB_CONTEXT*>(bytes.data()))
-    {
-        xbInitContext(context);
-    }
-    ~Tables() { xbCloseAll(context); }
-    std::vector<char> bytes;
-    XB_CONTEXT* context;
-};
-
 // Stores the disc in the title tables of `folder` with a play list of `order` (track numbers).
 void StorePlayList(const std::string& folder, uint32_t discId, const std::string& order)
 {
