@@ -36,6 +36,27 @@ DriveReader::~DriveReader()
 bool DriveReader::Open(char letter, std::string* error)
 {
     m_letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    if (!SelectDrive(error))
+        return false;
+    const std::string name = std::string(1, m_letter) + ":";
+    if (const int r = m_drive->ReadToc()) {
+        *error = "Drive " + name + " holds no readable disc (error " + Code(r) + ").";
+        return false;
+    }
+    const std::vector<cdSessionInfo> sessions = ReadSessions();
+    ListTracks(sessions);
+    if (!EndTracks(sessions)) {
+        *error = "The table of contents of the disc in drive " + name + " is damaged.";
+        return false;
+    }
+    // Long reads: the drive's read buffer size is the size its audio extraction works in, not a
+    // limit of the raw read, and a copy runs at the pace of its requests.
+    m_chunk = kChunkFrames;
+    return true;
+}
+
+bool DriveReader::SelectDrive(std::string* error)
+{
     const std::string name = std::string(1, m_letter) + ":";
     // The Windows 95 driver where the system reports itself as Windows 95, else the NT devices.
     if (GetVersion() & 0x80000000)
@@ -59,13 +80,12 @@ bool DriveReader::Open(char letter, std::string* error)
         *error = "Burnwell could not open drive " + name + " (error " + Code(r) + ").";
         return false;
     }
-    if (const int r = m_drive->ReadToc()) {
-        *error = "Drive " + name + " holds no readable disc (error " + Code(r) + ").";
-        return false;
-    }
-    const toc_cl& toc = *m_drive->GetToc(0);
+    return true;
+}
 
-    // Sessions end at their own lead-outs; a drive that cannot tell has one session.
+// Sessions end at their own lead-outs; a drive that cannot tell has one session (none listed).
+std::vector<cdSessionInfo> DriveReader::ReadSessions()
+{
     std::vector<cdSessionInfo> sessions;
     cdSessionInfo first {};
     if (m_drive->CanReadMultiSession() == 1 && m_drive->GetSessionInfo(1, &first) == 0) {
@@ -77,6 +97,12 @@ bool DriveReader::Open(char letter, std::string* error)
             sessions.push_back(info);
         }
     }
+    return sessions;
+}
+
+void DriveReader::ListTracks(const std::vector<cdSessionInfo>& sessions)
+{
+    const toc_cl& toc = *m_drive->GetToc(0);
     m_tracks.clear();
     for (int n = 1; n <= toc.m_nTracks; ++n) {
         const track_cl& t = *toc.GetTrack(n);
@@ -95,6 +121,13 @@ bool DriveReader::Open(char letter, std::string* error)
         }
         m_tracks.push_back(track);
     }
+}
+
+// A track ends where the next one of its session starts, else at its session's lead-out; the
+// table of contents keeps the disc's last frame as its lead-out, so the disc ends one frame later.
+bool DriveReader::EndTracks(const std::vector<cdSessionInfo>& sessions)
+{
+    const toc_cl& toc = *m_drive->GetToc(0);
     for (size_t i = 0; i < m_tracks.size(); ++i) {
         DiscTrack& t = m_tracks[i];
         if (i + 1 < m_tracks.size() && m_tracks[i + 1].session == t.session)
@@ -103,14 +136,9 @@ bool DriveReader::Open(char letter, std::string* error)
             t.end = sessions[size_t(t.session) - 1].leadOut;
         else
             t.end = uint32_t(toc.m_leadOut) + 1;
-        if (t.end <= t.start) {
-            *error = "The table of contents of the disc in drive " + name + " is damaged.";
+        if (t.end <= t.start)
             return false;
-        }
     }
-    // Long reads: the drive's read buffer size is the size its audio extraction works in, not a
-    // limit of the raw read, and a copy runs at the pace of its requests.
-    m_chunk = kChunkFrames;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 class cWin32cd;
+struct cdSessionInfo;
 
 namespace burnwell {
 
@@ -35,6 +36,11 @@ public:
     bool ReadFrames(uint32_t frame, uint32_t count, uint8_t* out, std::string* error);
 
 private:
+    bool SelectDrive(std::string* error);
+    std::vector<cdSessionInfo> ReadSessions();
+    void ListTracks(const std::vector<cdSessionInfo>& sessions);
+    bool EndTracks(const std::vector<cdSessionInfo>& sessions);
+
     std::unique_ptr<cWin32cd> m_drive;
     char m_letter = 0;
     uint32_t m_chunk = 1;
