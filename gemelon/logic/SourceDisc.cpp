@@ -93,18 +93,36 @@ void SourceDisc::ForgetSpeeds(char letter)
     gemelon::DeleteKeyTree(HKEY_LOCAL_MACHINE, ReaderKeyPath(letter));
 }
 
+namespace {
+
+// The drive can read the track in the form a copy reads it: audio and Mode 2 tracks raw, which
+// not every drive does, Mode 1 tracks as data.
+bool CanTimeReads(cdrom_cl& drive, uint8_t track, cdSectorInfo* info)
+{
+    if (drive.GetTrackType(track, info) != 0)
+        return false;
+    switch (info->type) {
+    case kTypeMode1:
+        return true;
+    case kTypeMode2:
+        return drive.CanReadMode2() != 0;
+    case kTypeAudio:
+        return drive.CanReadAudio() != 0;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 uint32_t SourceDisc::SpeedTest(int index)
 {
     cdrom_cl* drive = m_player.GetDrive();
     CTrackList& list = m_player.GetTrackList();
     if (!drive || index < 0 || index >= list.GetSize())
         return 0;
-    const uint8_t track = list.GetEntry(index)->GetTrack();
     cdSectorInfo info {};
-    if (drive->GetTrackType(track, &info) != 0)
-        return 0;
-    if ((info.type == kTypeAudio && !drive->CanReadAudio()) || (info.type == kTypeMode2 && !drive->CanReadMode2())
-        || info.type == kTypeOther || info.type == kTypeUnknown)
+    if (!CanTimeReads(*drive, list.GetEntry(index)->GetTrack(), &info))
         return 0;
 
     m_view.BeginSpeedTest();
