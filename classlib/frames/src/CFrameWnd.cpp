@@ -394,7 +394,9 @@ LRESULT CFrameWnd::OnInitMenuPopup(WPARAM wParam, LPARAM lParam)
     state.m_hMenu = menu;
     const int count = ::GetMenuItemCount(menu);
     state.m_nIndexMax = static_cast<UINT>(count);
-    CFrameWnd* target = GetActiveFrame();
+    // The frame's own route: through a multi-document frame's active document window first, and
+    // on to the frame and the application, which a document window's route leaves to its parent.
+    CFrameWnd* target = this;
     for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
         const UINT id = ::GetMenuItemID(menu, i);
         if (id == 0 || id == static_cast<UINT>(-1))
@@ -426,8 +428,9 @@ BOOL CFrameWnd::IsCommandEnabled(UINT nID)
 {
     CCmdUIState state;
     state.m_nID = nID;
-    // A command without an update handler is as enabled as its handler is there.
-    if (!state.DoUpdate(GetActiveFrame(), FALSE))
+    // A command without an update handler is as enabled as its handler is there. Asked along the
+    // frame's own route, as the menus are.
+    if (!state.DoUpdate(this, FALSE))
         return TRUE;
     return state.m_bEnabled;
 }

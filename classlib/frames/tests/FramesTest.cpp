@@ -22,10 +22,10 @@ std::string FramesApp()
     return testkit::TestFolder() + "\\classlib_frames_app.exe";
 }
 
-LRESULT Ask(HWND window, UINT message)
+LRESULT Ask(HWND window, UINT message, WPARAM wParam = 0)
 {
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutA(window, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer))
+    if (!SendMessageTimeoutA(window, message, wParam, 0, SMTO_ABORTIFHUNG, 5000, &answer))
         return -2;
     return static_cast<LRESULT>(answer);
 }
@@ -84,6 +84,10 @@ TEST_F(Frames, MultiDocumentRoutingUpdateRulesBarsAndSaveOnClose)
     EXPECT_EQ(Ask(main, WM_APP_ACTIVE_LENGTH), 2);
     const HWND child = testkit::FindControlByText(main, "first.not");
     ASSERT_NE(child, nullptr) << "the child frame is titled after its document";
+    // A menu of the document window offers what the application handles, as the frame's own
+    // menu does: Exit is the application's.
+    EXPECT_EQ(Ask(main, WM_APP_MENU_ENABLED, ID_APP_EXIT_VALUE), 1);
+    EXPECT_EQ(Ask(main, WM_APP_MENU_ENABLED, ID_FILE_CLOSE_VALUE), 1);
 
     // Append is routed to the active document; past the limit the update rule stops it, also when
     // the command is posted directly.

@@ -124,6 +124,13 @@ public:
         return count;
     }
     LRESULT OnMenuItems(WPARAM, LPARAM) { return ::GetMenuItemCount(::GetMenu(this->m_hWnd)); }
+    LRESULT OnMenuEnabled(WPARAM id, LPARAM)
+    {
+        const HMENU popup = ::GetSubMenu(::GetMenu(this->m_hWnd), 0);
+        this->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+        const UINT state = ::GetMenuState(popup, UINT(id), MF_BYCOMMAND);
+        return state == UINT(-1) ? -1 : (state & (MF_GRAYED | MF_DISABLED)) ? 0 : 1;
+    }
     void CloseSavingBars()
     {
         this->SaveBarState("Bars");
@@ -146,6 +153,7 @@ ON_UPDATE_COMMAND_UI(ID_INDICATOR_LENGTH, OnUpdateLength)
 ON_MESSAGE(WM_APP_ACTIVE_LENGTH, OnActiveLength)
 ON_MESSAGE(WM_APP_DOCUMENTS, OnDocuments)
 ON_MESSAGE(WM_APP_MENU_ITEMS, OnMenuItems)
+ON_MESSAGE(WM_APP_MENU_ENABLED, OnMenuEnabled)
 END_MESSAGE_MAP()
 
 class CSingleFrame : public CBarsFrame<CFrameWnd> {
@@ -163,6 +171,7 @@ ON_UPDATE_COMMAND_UI(ID_INDICATOR_LENGTH, OnUpdateLength)
 ON_MESSAGE(WM_APP_ACTIVE_LENGTH, OnActiveLength)
 ON_MESSAGE(WM_APP_DOCUMENTS, OnDocuments)
 ON_MESSAGE(WM_APP_MENU_ITEMS, OnMenuItems)
+ON_MESSAGE(WM_APP_MENU_ENABLED, OnMenuEnabled)
 END_MESSAGE_MAP()
 
 class CFramesApp : public CWinApp {

@@ -16,6 +16,9 @@
 #define WM_APP_ACTIVE_LENGTH (WM_APP + 20)
 // Asks the program for the number of items in its menu bar.
 #define WM_APP_MENU_ITEMS (WM_APP + 22)
+// Asks the program whether the first popup of its menu bar offers the command wParam once the
+// popup's update has run as at a click: 1 enabled, 0 greyed, -1 no such item.
+#define WM_APP_MENU_ENABLED (WM_APP + 23)
 // Asks the program for the number of open documents.
 #define WM_APP_DOCUMENTS (WM_APP + 21)
 // The longest text Append may make: the update rule disables the command there.
@@ -26,4 +29,5 @@
 #define ID_VIEW_TOOLBAR_VALUE 59392
 #define ID_FILE_NEW_VALUE 57600
 #define ID_FILE_CLOSE_VALUE 57602
+#define ID_APP_EXIT_VALUE 57665
 #define ID_FILE_PRINT_PREVIEW_VALUE 57608
