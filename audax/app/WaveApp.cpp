@@ -162,6 +162,7 @@ void CWAVEApp::OnPreferences()
         return;
     frame->ShowControlBar(&frame->m_wndToolBar, m_settings.m_bShowMainToolbar, FALSE);
     frame->ShowControlBar(&frame->m_wndTransportBar, m_settings.m_bShowTransportToolbar, FALSE);
+    frame->ShowControlBar(&frame->m_wndLevelMeter, m_settings.m_bShowLevelMeter, FALSE);
 }
 
 CWAVEApp theApp;

@@ -109,6 +109,10 @@ TEST_F(Documents, PreferencesChangedOnTwoPagesPersist)
     testkit::Screenshot(testkit::TestFolder() + "\\audax_preferences_display.png");
     PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(sheet, IDOK)));
     ASSERT_TRUE(testkit::WaitFor([&] { return !IsWindow(sheet); }));
+    // OK hides the level meter at once.
+    const HWND bar = testkit::FindControl(editor.main, kMeterId);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindowVisible(bar); }));
     CloseEditor(editor.main, editor.process);
     EXPECT_EQ(ReadNumber(Performance(), "NumberOfBlocks"), 17);
     EXPECT_EQ(ReadNumber(std::string(kSettingsKey) + "\\Display", "ShowLevelMeter"), 0);
