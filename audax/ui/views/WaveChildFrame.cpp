@@ -1,5 +1,7 @@
 #include "views/WaveChildFrame.h"
 
+#include <classlib/CDC.h>
+
 #include "res/AudaxIds.h"
 #include "views/WaveView.h"
 
@@ -61,6 +63,20 @@ int CWAVEMDIChildWnd::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     UINT id, style;
     int width;
+    // A time of 1000 s and more has a fourth digit before the point: the three time panes get
+    // room for it beside their sizing texts.
+    {
+        CClientDC dc(&m_wndStatusBar);
+        const HFONT font = m_wndStatusBar.GetFont();
+        const HGDIOBJ old = font ? ::SelectObject(dc.m_hDC, font) : nullptr;
+        const int digit = dc.GetTextExtent("0", 1).cx;
+        if (old)
+            ::SelectObject(dc.m_hDC, old);
+        for (int pane = 0; pane < 3; ++pane) {
+            m_wndStatusBar.GetPaneInfo(pane, id, style, width);
+            m_wndStatusBar.SetPaneInfo(pane, id, style, width + digit);
+        }
+    }
     m_wndStatusBar.GetPaneInfo(4, id, style, width);
     m_wndStatusBar.SetPaneInfo(4, id, style | SBPS_NOBORDERS, width);
     m_wndStatusBar.GetPaneInfo(5, id, style, width);
