@@ -7,7 +7,7 @@ BMP and ICO files beside this script. Each picture is rows of letters, one lette
   _ transparent (icons only; the toolbar's grey shows through on buttons anyway)
 """
 import os
-import struct
+import sys
 
 PALETTE = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
            (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
@@ -15,6 +15,8 @@ PALETTE = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128
 LETTERS = "krgobpt.dRGYBMCW"
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts", "art"))
+import dib  # noqa: E402
 
 
 def parse(picture, width, height):
@@ -25,52 +27,20 @@ def parse(picture, width, height):
     return rows
 
 
-def pixel(c):
-    return 7 if c == "_" else LETTERS.index(c)
-
-
-def dib(rows, width, height, mask_rows=None):
-    """A 4-bit DIB: header, palette, pixels bottom-up; with mask_rows also the 1-bit AND mask."""
-    stride = (width // 2 + 3) // 4 * 4
-    pixels = b""
-    for r in reversed(rows):
-        line = bytearray(stride)
-        for x, c in enumerate(r):
-            v = 0 if c == "_" else pixel(c)
-            line[x // 2] |= v << (4 if x % 2 == 0 else 0)
-        pixels += bytes(line)
-    mask = b""
-    if mask_rows is not None:
-        mstride = (width + 31) // 32 * 4
-        for r in reversed(rows):
-            line = bytearray(mstride)
-            for x, c in enumerate(r):
-                if c == "_":
-                    line[x // 8] |= 0x80 >> (x % 8)
-            mask += bytes(line)
-    h = height * 2 if mask_rows is not None else height
-    header = struct.pack("<IiiHHIIiiII", 40, width, h, 1, 4, 0, len(pixels) + len(mask), 0, 0, 16, 16)
-    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
-    return header + palette + pixels + mask
+def indices(rows):
+    """Palette indices of letter rows; transparent pixels are black under the mask."""
+    return [[0 if c == "_" else LETTERS.index(c) for c in r] for r in rows]
 
 
 def write_bmp(name, rows, width, height):
-    body = dib(rows, width, height)
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(b"BM" + struct.pack("<IHHI", 14 + len(body), 0, 0, 14 + 40 + 64) + body)
+    dib.write(os.path.join(HERE, name), dib.bmp(indices(rows), width, height, 4, PALETTE, used=16, important=16))
 
 
 def write_ico(name, images):
     """images: list of (rows, size)."""
-    entries, bodies = b"", b""
-    offset = 6 + 16 * len(images)
-    for rows, size in images:
-        body = dib(rows, size, size, mask_rows=True)
-        entries += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(body), offset)
-        bodies += body
-        offset += len(body)
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(struct.pack("<HHH", 0, 1, len(images)) + entries + bodies)
+    icons = [dib.icon_image(indices(rows), [[c == "_" for c in r] for r in rows], size, 4, PALETTE, important=16)
+             for rows, size in images]
+    dib.write(os.path.join(HERE, name), dib.ico(icons))
 
 
 def strip(pictures, width, height):

@@ -6,8 +6,11 @@
 Everything is drawn here from simple shapes, so the pictures can be made again at any time.
 """
 import math
-import struct
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts", "art"))
+import dib  # noqa: E402
 
 
 def lerp(a, b, t):
@@ -96,16 +99,6 @@ def draw(kind, w, h, pal):
     return [[nearest(pal, shade(x, y, w, h), cache) for x in range(w)] for y in range(h)]
 
 
-def bmp_bytes(rows, pal, w, h):
-    stride = (w + 3) & ~3
-    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in pal)
-    pixels = b"".join(bytes(rows[y]) + b"\0" * (stride - w) for y in range(h - 1, -1, -1))
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 8, 0, len(pixels), 2835, 2835, 256, 256)
-    offset = 14 + len(info) + len(table)
-    head = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    return head + info + table + pixels
-
-
 def icon_image(shade, size, pal):
     cache = {}
     rows, mask = [], []
@@ -114,32 +107,14 @@ def icon_image(shade, size, pal):
         for x in range(size):
             c = shade(x + 0.5, y + 0.5, size)
             row.append(nearest(pal, c, cache) if c else 0)
-            bits.append(0 if c else 1)
+            bits.append(not c)
         rows.append(row)
         mask.append(bits)
-    xor = b"".join(bytes(rows[y]) for y in range(size - 1, -1, -1))
-    and_stride = ((size + 31) // 32) * 4
-    andm = b""
-    for y in range(size - 1, -1, -1):
-        line = bytearray(and_stride)
-        for x in range(size):
-            if mask[y][x]:
-                line[x // 8] |= 0x80 >> (x % 8)
-        andm += bytes(line)
-    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in pal)
-    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 8, 0, len(xor) + len(andm), 0, 0, 256, 0)
-    return info + table + xor + andm
+    return dib.icon_image(rows, mask, size, 8, pal)
 
 
 def ico_bytes(shade, pal):
-    images = [icon_image(shade, s, pal) for s in (32, 16)]
-    head = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    entries = b""
-    for s, img in zip((32, 16), images):
-        entries += struct.pack("<BBBBHHII", s, s, 0, 0, 1, 8, len(img), offset)
-        offset += len(img)
-    return head + entries + b"".join(images)
+    return dib.ico([icon_image(shade, s, pal) for s in (32, 16)])
 
 
 def icon_program(x, y, s):
@@ -166,7 +141,7 @@ def main():
                                 ("record", "record.bmp", ((70, 20, 96), (236, 120, 40)))):
         pal = palette_for(*colours)
         with open(f"{out}/{name}", "wb") as f:
-            f.write(bmp_bytes(draw(kind, w, h, pal), pal, w, h))
+            f.write(dib.bmp(draw(kind, w, h, pal), w, h, 8, pal, pels_per_metre=2835, used=256, important=256))
     # Entry 0 is black: where the mask lets the screen through, the picture must add nothing.
     pal = [(0, 0, 0)] + palette_for((250, 250, 244), (60, 60, 70))[1:]
     with open(f"{out}/program.ico", "wb") as f:

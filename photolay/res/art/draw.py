@@ -4,9 +4,11 @@ check marks, the splash picture in 256, 16 and 2 colours, file list icons, check
 program and document icons. Run it again after changing a picture."""
 import math
 import os
-import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts", "art"))
+import dib  # noqa: E402
 
 GREY = (192, 192, 192)  # the button face that the program maps to the system's colour
 BLUE = (0, 0, 255)  # the window background that the file list maps
@@ -113,60 +115,21 @@ def write_bmp(name, canvas, bits, palette=None):
                         palette.append(c)
             assert len(palette) <= 256, name
     index = {c: i for i, c in enumerate(palette)}
-    stride = ((canvas.w * bits + 31) // 32) * 4
-    rows = bytearray()
-    for y in range(canvas.h - 1, -1, -1):
-        row = bytearray(stride)
-        for x in range(canvas.w):
-            c = canvas.px[y][x]
-            i = index[c] if c in index else nearest(c, palette)
-            if bits == 8:
-                row[x] = i
-            elif bits == 4:
-                row[x // 2] |= i << (4 if x % 2 == 0 else 0)
-            else:
-                if i:
-                    row[x // 8] |= 0x80 >> (x % 8)
-        rows += row
-    table = b''.join(bytes([b, g, r, 0]) for r, g, b in palette)
-    table += bytes(4 * ((1 << bits) - len(palette))) if bits < 8 else b''
-    header = struct.pack('<IiiHHIIiiII', 40, canvas.w, canvas.h, 1, bits, 0, len(rows), 2835, 2835,
-                         len(palette) if bits == 8 else 0, 0)
-    offset = 14 + len(header) + len(table)
-    with open(os.path.join(HERE, name), 'wb') as f:
-        f.write(b'BM' + struct.pack('<IHHI', offset + len(rows), 0, 0, offset) + header + table + rows)
+    rows = [[index[c] if c in index else nearest(c, palette) for c in row] for row in canvas.px]
+    used = len(palette) if bits == 8 else 0
+    dib.write(os.path.join(HERE, name), dib.bmp(rows, canvas.w, canvas.h, bits, palette, pels_per_metre=2835, used=used))
 
 
 def icon_image(canvas, bits=4):
-    """The image of one size inside an .ico: a DIB of doubled height with its AND mask."""
-    stride = ((canvas.w * bits + 31) // 32) * 4
-    mstride = ((canvas.w + 31) // 32) * 4
-    xor, mask = bytearray(), bytearray()
-    for y in range(canvas.h - 1, -1, -1):
-        row, mrow = bytearray(stride), bytearray(mstride)
-        for x in range(canvas.w):
-            c = canvas.px[y][x]
-            if c is None:
-                mrow[x // 8] |= 0x80 >> (x % 8)
-                continue
-            i = nearest(c, VGA16)
-            row[x // 2] |= i << (4 if x % 2 == 0 else 0)
-        xor += row
-        mask += mrow
-    header = struct.pack('<IiiHHIIiiII', 40, canvas.w, canvas.h * 2, 1, bits, 0, len(xor) + len(mask), 0, 0, 16, 0)
-    table = b''.join(bytes([b, g, r, 0]) for r, g, b in VGA16)
-    return header + table + xor + mask
+    """The image of one size inside an .ico; transparent pixels are None."""
+    assert canvas.w == canvas.h
+    rows = [[0 if c is None else nearest(c, VGA16) for c in row] for row in canvas.px]
+    mask = [[c is None for c in row] for row in canvas.px]
+    return dib.icon_image(rows, mask, canvas.w, bits, VGA16)
 
 
 def write_ico(name, canvases):
-    images = [icon_image(c) for c in canvases]
-    out = struct.pack('<HHH', 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for c, img in zip(canvases, images):
-        out += struct.pack('<BBBBHHII', c.w, c.h, 16, 0, 1, 4, len(img), offset)
-        offset += len(img)
-    with open(os.path.join(HERE, name), 'wb') as f:
-        f.write(out + b''.join(images))
+    dib.write(os.path.join(HERE, name), dib.ico([icon_image(c) for c in canvases]))
 
 
 # ----- pictures
