@@ -40,13 +40,3 @@ CString CFile::GetFileName() const
         m_strFileName.ReverseFind('\\'), std::max(m_strFileName.ReverseFind('/'), m_strFileName.ReverseFind(':')));
     return m_strFileName.Mid(slash + 1);
 }
-
-CString CFile::GetFilePath() const
-{
-    return m_strFileName;
-}
-
-void CFile::SetFilePath(LPCSTR lpszNewName)
-{
-    m_strFileName = lpszNewName;
-}

@@ -109,11 +109,6 @@ int CString::CompareNoCase(LPCSTR lpsz) const
     return std::strcmp(fold(m_str.c_str()).c_str(), fold(lpsz ? lpsz : "").c_str());
 }
 
-int CString::Collate(LPCSTR lpsz) const
-{
-    return std::strcoll(m_str.c_str(), lpsz ? lpsz : "");
-}
-
 CString CString::Mid(int nFirst) const
 {
     return Mid(nFirst, GetLength());

@@ -91,12 +91,6 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd)
     return CreateFromTemplate(found, instance, pParentWnd);
 }
 
-BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd)
-{
-    m_pParentWnd = pParentWnd;
-    return CreateFromTemplate(lpDialogTemplate, GetModuleHandleA(nullptr), pParentWnd);
-}
-
 BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd)
 {
     m_lpDialogTemplate = lpDialogTemplate;
@@ -193,25 +187,9 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
     return ::IsDialogMessageA(m_hWnd, pMsg);
 }
 
-void CDialog::NextDlgCtrl() const
-{
-    ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, 0, 0);
-}
-void CDialog::PrevDlgCtrl() const
-{
-    ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, 1, 0);
-}
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
 {
     ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(pWndCtrl->m_hWnd), 1);
-}
-void CDialog::SetDefID(UINT nID)
-{
-    ::SendMessageA(m_hWnd, DM_SETDEFID, nID, 0);
-}
-DWORD CDialog::GetDefID() const
-{
-    return static_cast<DWORD>(::SendMessageA(m_hWnd, DM_GETDEFID, 0, 0));
 }
 void CDialog::MapDialogRect(LPRECT lpRect) const
 {

@@ -232,22 +232,9 @@ CString CFileDialog::GetFileTitle() const
     return dot < 0 ? name : name.Left(dot);
 }
 
-CString CFileDialog::GetFolderPath() const
-{
-    char path[MAX_PATH] = {};
-    if (m_hWnd && SendMessage(CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(path)) > 0)
-        return CString(path);
-    return CString();
-}
-
 void CFileDialog::SetControlText(int nID, LPCSTR lpsz)
 {
     SendMessage(CDM_SETCONTROLTEXT, static_cast<WPARAM>(nID), reinterpret_cast<LPARAM>(lpsz));
-}
-
-void CFileDialog::HideControl(int nID)
-{
-    SendMessage(CDM_HIDECONTROL, static_cast<WPARAM>(nID));
 }
 
 BOOL CFileDialog::OnFileNameOK()

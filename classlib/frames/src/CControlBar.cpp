@@ -33,16 +33,6 @@ void CControlBar::PostNcDestroy()
         delete this;
 }
 
-CFrameWnd* CControlBar::GetDockingFrame() const
-{
-    return m_pDockSite;
-}
-
-BOOL CControlBar::IsHorizontal() const
-{
-    return (m_dwStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) == 0;
-}
-
 void CControlBar::SetBarStyle(DWORD dwStyle)
 {
     const DWORD old = m_dwStyle;

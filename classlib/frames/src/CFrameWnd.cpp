@@ -550,11 +550,6 @@ void CFrameWnd::OnHelpUsing()
     WinHelp(0, HELP_HELPONHELP);
 }
 
-void CFrameWnd::OnHelpFinder()
-{
-    WinHelp(0, HELP_FINDER);
-}
-
 void CFrameWnd::OnContextHelp()
 {
     // Shift+F1: the next click names what help is wanted for; Escape ends the mode.

@@ -281,18 +281,6 @@ void CMDIChildWnd::MDIActivate()
         ::SendMessageA(frame->m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
 }
 
-void CMDIChildWnd::MDIMaximize()
-{
-    if (CMDIFrameWnd* frame = GetMDIFrame())
-        ::SendMessageA(frame->m_hWndMDIClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(m_hWnd), 0);
-}
-
-void CMDIChildWnd::MDIRestore()
-{
-    if (CMDIFrameWnd* frame = GetMDIFrame())
-        ::SendMessageA(frame->m_hWndMDIClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(m_hWnd), 0);
-}
-
 void CMDIChildWnd::ActivateFrame(int nCmdShow)
 {
     if (nCmdShow == -1)

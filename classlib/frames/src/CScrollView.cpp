@@ -88,14 +88,6 @@ CPoint CScrollView::GetScrollPosition() const
     return pos;
 }
 
-void CScrollView::GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& sizePage, SIZE& sizeLine) const
-{
-    nMapMode = m_nMapMode;
-    sizeTotal = m_totalDev;
-    sizePage = m_pageDev;
-    sizeLine = m_lineDev;
-}
-
 void CScrollView::ScrollToPosition(POINT pt)
 {
     CPoint device = pt;
@@ -204,38 +196,4 @@ void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
         pDC->SetViewportOrg(-pos.x, -pos.y);
     }
     CView::OnPrepareDC(pDC, pInfo);
-}
-
-void CScrollView::FillOutsideRect(CDC* pDC, CBrush* pBrush)
-{
-    CRect client;
-    GetClientRect(client);
-    const CPoint pos = GetDeviceScrollPosition();
-    const CRect inside(-pos.x, -pos.y, m_totalDev.cx - pos.x, m_totalDev.cy - pos.y);
-    const int saved = pDC->SaveDC();
-    pDC->SetViewportOrg(0, 0);
-    pDC->SetMapMode(MM_TEXT);
-    pDC->ExcludeClipRect(inside);
-    pDC->FillRect(client, pBrush);
-    pDC->RestoreDC(saved);
-}
-
-void CScrollView::ResizeParentToFit(BOOL bShrinkOnly)
-{
-    CFrameWnd* frame = GetParentFrame();
-    if (!frame)
-        return;
-    CRect view, window;
-    GetWindowRect(view);
-    frame->GetWindowRect(window);
-    CRect client;
-    GetClientRect(client);
-    int dx = static_cast<int>(m_totalDev.cx) - client.Width();
-    int dy = static_cast<int>(m_totalDev.cy) - client.Height();
-    if (bShrinkOnly) {
-        dx = std::min(dx, 0);
-        dy = std::min(dy, 0);
-    }
-    frame->SetWindowPos(
-        nullptr, 0, 0, window.Width() + dx, window.Height() + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -52,30 +52,6 @@ CWnd* CSplitterWnd::GetPane(int row, int col) const
     return CWnd::FromHandle(::GetDlgItem(m_hWnd, IdFromRowCol(row, col)));
 }
 
-void CSplitterWnd::GetRowInfo(int row, int& cyCur, int& cyMin) const
-{
-    const Info& info = m_rows.at(static_cast<size_t>(row));
-    cyCur = info.current, cyMin = info.min;
-}
-
-void CSplitterWnd::SetRowInfo(int row, int cyIdeal, int cyMin)
-{
-    Info& info = m_rows.at(static_cast<size_t>(row));
-    info.ideal = cyIdeal, info.min = cyMin;
-}
-
-void CSplitterWnd::GetColumnInfo(int col, int& cxCur, int& cxMin) const
-{
-    const Info& info = m_cols.at(static_cast<size_t>(col));
-    cxCur = info.current, cxMin = info.min;
-}
-
-void CSplitterWnd::SetColumnInfo(int col, int cxIdeal, int cxMin)
-{
-    Info& info = m_cols.at(static_cast<size_t>(col));
-    info.ideal = cxIdeal, info.min = cxMin;
-}
-
 void CSplitterWnd::RecalcLayout()
 {
     if (!m_hWnd)

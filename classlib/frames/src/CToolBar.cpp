@@ -59,16 +59,6 @@ BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
     return TRUE;
 }
 
-void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage)
-{
-    m_sizeButton = sizeButton;
-    m_sizeImage = sizeImage;
-    if (m_hWnd) {
-        SendMessage(TB_SETBITMAPSIZE, 0, MAKELONG(sizeImage.cx, sizeImage.cy));
-        SendMessage(TB_SETBUTTONSIZE, 0, MAKELONG(sizeButton.cx, sizeButton.cy));
-    }
-}
-
 BOOL CToolBar::LoadBitmap(LPCSTR lpszResourceName)
 {
     const HINSTANCE hInstance = AfxFindResourceHandle(lpszResourceName, RT_BITMAP);
@@ -116,24 +106,6 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
     return TRUE;
 }
 
-BOOL CToolBar::LoadToolBar(UINT nIDResource)
-{
-    const LPCSTR name = MAKEINTRESOURCEA(nIDResource);
-    const HINSTANCE hInstance = AfxFindResourceHandle(name, MAKEINTRESOURCEA(241));
-    const HRSRC found = hInstance ? ::FindResourceA(hInstance, name, MAKEINTRESOURCEA(241)) : nullptr;
-    const HGLOBAL loaded = found ? ::LoadResource(hInstance, found) : nullptr;
-    const auto* data = static_cast<const WORD*>(loaded ? ::LockResource(loaded) : nullptr);
-    // version, width, height, count, ids
-    if (!data || data[0] != 1)
-        return FALSE;
-    const int count = data[3];
-    std::vector<UINT> ids(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        ids[static_cast<size_t>(i)] = data[4 + i];
-    SetSizes(CSize(data[1] + 7, data[2] + 7), CSize(data[1], data[2]));
-    return LoadBitmap(nIDResource) && SetButtons(ids.data(), count);
-}
-
 int CToolBar::GetButtonCount() const
 {
     return static_cast<int>(SendMessage(TB_BUTTONCOUNT));
@@ -156,31 +128,6 @@ void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const
 {
     if (!SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpRect)))
         ::SetRectEmpty(lpRect);
-}
-
-void CToolBar::GetButtonInfo(int nIndex, UINT& nID, UINT& nStyle, int& iImage) const
-{
-    TBBUTTON button = {};
-    SendMessage(TB_GETBUTTON, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&button));
-    nID = static_cast<UINT>(button.idCommand);
-    nStyle = button.fsStyle | (static_cast<UINT>(button.fsState) << 8);
-    iImage = button.iBitmap;
-}
-
-UINT CToolBar::GetButtonStyle(int nIndex) const
-{
-    UINT id = 0, style = 0;
-    int image = 0;
-    GetButtonInfo(nIndex, id, style, image);
-    return style;
-}
-
-void CToolBar::SetButtonStyle(int nIndex, UINT nStyle)
-{
-    UINT id = 0, style = 0;
-    int image = 0;
-    GetButtonInfo(nIndex, id, style, image);
-    SetButtonInfo(nIndex, id, nStyle, image);
 }
 
 void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage)

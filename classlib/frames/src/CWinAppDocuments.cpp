@@ -307,11 +307,6 @@ void CWinApp::OnHelpUsing()
     WinHelp(0, HELP_HELPONHELP);
 }
 
-void CWinApp::OnHelpFinder()
-{
-    WinHelp(0, HELP_FINDER);
-}
-
 void CWinApp::EnableShellOpen()
 {
     if (m_atomApp)

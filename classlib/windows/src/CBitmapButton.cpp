@@ -25,17 +25,6 @@ BOOL CBitmapButton::LoadBitmaps(UINT up, UINT down, UINT focus, UINT disabled)
     return LoadBitmaps(name(up), name(down), name(focus), name(disabled));
 }
 
-BOOL CBitmapButton::AutoLoad(UINT nID, CWnd* pParent)
-{
-    if (!SubclassDlgItem(nID, pParent))
-        return FALSE;
-    const CString base = GetWindowText();
-    if (!LoadBitmaps(base + "U", base + "D", base + "F", base + "X"))
-        return FALSE;
-    SizeToContent();
-    return TRUE;
-}
-
 void CBitmapButton::SizeToContent()
 {
     BITMAP info = {};

@@ -83,12 +83,6 @@ void CCmdTarget::EndWaitCursor()
         SetCursor(g_cursorBeforeWait ? g_cursorBeforeWait : LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
 }
 
-void CCmdTarget::RestoreWaitCursor()
-{
-    if (g_waitCursors.load() > 0)
-        SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
-}
-
 CWaitCursor::CWaitCursor()
 {
     CCmdTarget().BeginWaitCursor();
@@ -96,8 +90,4 @@ CWaitCursor::CWaitCursor()
 CWaitCursor::~CWaitCursor()
 {
     CCmdTarget().EndWaitCursor();
-}
-void CWaitCursor::Restore()
-{
-    CCmdTarget().RestoreWaitCursor();
 }

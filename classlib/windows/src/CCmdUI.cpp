@@ -28,11 +28,6 @@ void CCmdUI::SetCheck(int nCheck)
         m_pOther->SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck));
 }
 
-void CCmdUI::SetRadio(BOOL bOn)
-{
-    SetCheck(bOn ? 1 : 0);
-}
-
 void CCmdUI::SetText(LPCSTR lpszText)
 {
     if (m_hMenu) {

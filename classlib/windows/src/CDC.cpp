@@ -85,18 +85,6 @@ BOOL CDC::CreateCompatibleDC(CDC* pDC)
     return Attach(made);
 }
 
-BOOL CDC::CreateDC(LPCSTR lpszDriverName, LPCSTR lpszDeviceName, LPCSTR lpszOutput, const void* lpInitData)
-{
-    const HDC made = ::CreateDCA(lpszDriverName, lpszDeviceName, lpszOutput, static_cast<const DEVMODEA*>(lpInitData));
-    return made && Attach(made);
-}
-
-BOOL CDC::CreateIC(LPCSTR lpszDriverName, LPCSTR lpszDeviceName, LPCSTR lpszOutput, const void* lpInitData)
-{
-    const HDC made = ::CreateICA(lpszDriverName, lpszDeviceName, lpszOutput, static_cast<const DEVMODEA*>(lpInitData));
-    return made && Attach(made);
-}
-
 BOOL CDC::DeleteDC()
 {
     if (!m_hDC || m_release != Release::Delete)
@@ -159,18 +147,6 @@ CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground)
 UINT CDC::RealizePalette()
 {
     return ::RealizePalette(m_hDC);
-}
-CPen* CDC::GetCurrentPen() const
-{
-    return CPen::FromHandle(static_cast<HPEN>(::GetCurrentObject(m_hDC, OBJ_PEN)));
-}
-CBrush* CDC::GetCurrentBrush() const
-{
-    return CBrush::FromHandle(static_cast<HBRUSH>(::GetCurrentObject(m_hDC, OBJ_BRUSH)));
-}
-CFont* CDC::GetCurrentFont() const
-{
-    return CFont::FromHandle(static_cast<HFONT>(::GetCurrentObject(m_hDC, OBJ_FONT)));
 }
 CBitmap* CDC::GetCurrentBitmap() const
 {
@@ -250,12 +226,6 @@ CPoint CDC::SetViewportOrg(POINT p)
 {
     return SetViewportOrg(p.x, p.y);
 }
-CPoint CDC::OffsetViewportOrg(int dx, int dy)
-{
-    POINT old = {};
-    ::OffsetViewportOrgEx(m_hDC, dx, dy, &old);
-    return old;
-}
 CPoint CDC::GetViewportOrg() const
 {
     POINT p = {};
@@ -272,12 +242,6 @@ CSize CDC::SetViewportExt(SIZE s)
 {
     return SetViewportExt(s.cx, s.cy);
 }
-CSize CDC::GetViewportExt() const
-{
-    SIZE s = {};
-    ::GetViewportExtEx(m_hAttribDC, &s);
-    return s;
-}
 CPoint CDC::SetWindowOrg(int x, int y)
 {
     POINT old = {};
@@ -288,18 +252,6 @@ CPoint CDC::SetWindowOrg(POINT p)
 {
     return SetWindowOrg(p.x, p.y);
 }
-CPoint CDC::OffsetWindowOrg(int dx, int dy)
-{
-    POINT old = {};
-    ::OffsetWindowOrgEx(m_hDC, dx, dy, &old);
-    return old;
-}
-CPoint CDC::GetWindowOrg() const
-{
-    POINT p = {};
-    ::GetWindowOrgEx(m_hAttribDC, &p);
-    return p;
-}
 CSize CDC::SetWindowExt(int cx, int cy)
 {
     SIZE old = {};
@@ -309,12 +261,6 @@ CSize CDC::SetWindowExt(int cx, int cy)
 CSize CDC::SetWindowExt(SIZE s)
 {
     return SetWindowExt(s.cx, s.cy);
-}
-CSize CDC::GetWindowExt() const
-{
-    SIZE s = {};
-    ::GetWindowExtEx(m_hAttribDC, &s);
-    return s;
 }
 void CDC::DPtoLP(LPPOINT lpPoints, int nCount) const
 {
@@ -387,12 +333,6 @@ BOOL CDC::LineTo(int x, int y)
 BOOL CDC::LineTo(POINT p)
 {
     return LineTo(p.x, p.y);
-}
-CPoint CDC::GetCurrentPosition() const
-{
-    POINT p = {};
-    ::GetCurrentPositionEx(m_hAttribDC, &p);
-    return p;
 }
 BOOL CDC::Polyline(const POINT* lpPoints, int nCount)
 {
@@ -570,10 +510,6 @@ CSize CDC::GetTextExtent(const CString& str) const
 BOOL CDC::GetTextMetrics(LPTEXTMETRICA lpMetrics) const
 {
     return ::GetTextMetricsA(m_hAttribDC, lpMetrics);
-}
-int CDC::GetTextFace(int nCount, LPSTR lpszFacename) const
-{
-    return ::GetTextFaceA(m_hAttribDC, nCount, lpszFacename);
 }
 
 int CDC::StartDoc(LPDOCINFOA lpDocInfo)

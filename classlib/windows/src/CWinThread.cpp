@@ -142,11 +142,6 @@ void CWinThread::Delete()
         delete this;
 }
 
-CWnd* CWinThread::GetMainWnd()
-{
-    return m_pMainWnd;
-}
-
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
 {
     return AfxPreTranslateMessage(pMsg);

@@ -662,14 +662,6 @@ BOOL CWnd::GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask) const
     lpScrollInfo->fMask = nMask;
     return ::GetScrollInfo(m_hWnd, nBar, lpScrollInfo);
 }
-int CWnd::GetScrollLimit(int nBar) const
-{
-    SCROLLINFO info = {};
-    if (!GetScrollInfo(nBar, &info, SIF_RANGE | SIF_PAGE))
-        return 0;
-    const int page = static_cast<int>(info.nPage);
-    return std::max(info.nMin, info.nMax - std::max(page - 1, 0));
-}
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep)
 {
     for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {

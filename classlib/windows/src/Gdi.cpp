@@ -148,11 +148,6 @@ BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap)
 {
     return pBitmap && Take(::CreatePatternBrush(*pBitmap));
 }
-BOOL CBrush::CreateSysColorBrush(int nIndex)
-{
-    // A system colour brush belongs to the system; ours is a solid brush of that colour.
-    return Take(::CreateSolidBrush(::GetSysColor(nIndex)));
-}
 BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lpLogBrush)
 {
     return Take(::CreateBrushIndirect(lpLogBrush));
@@ -202,10 +197,6 @@ BOOL CBitmap::LoadBitmap(UINT nIDResource)
 {
     return LoadBitmap(MAKEINTRESOURCEA(nIDResource));
 }
-BOOL CBitmap::LoadOEMBitmap(UINT nIDBitmap)
-{
-    return Take(::LoadBitmapA(nullptr, MAKEINTRESOURCEA(nIDBitmap)));
-}
 BOOL CBitmap::LoadMappedBitmap(UINT nIDBitmap, UINT nFlags, LPCOLORMAP lpColorMap, int nMapSize)
 {
     const HINSTANCE hInstance = AfxFindResourceHandle(MAKEINTRESOURCEA(nIDBitmap), RT_BITMAP);
@@ -219,20 +210,9 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
 {
     return pDC && Take(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight));
 }
-BOOL CBitmap::CreateDiscardableBitmap(CDC* pDC, int nWidth, int nHeight)
-{
-    return CreateCompatibleBitmap(pDC, nWidth, nHeight);
-}
 int CBitmap::GetBitmap(BITMAP* pBitMap) const
 {
     return GetObject(sizeof(BITMAP), pBitMap);
-}
-CSize CBitmap::GetBitmapDimension() const
-{
-    SIZE size = {0, 0};
-    if (m_hObject)
-        ::GetBitmapDimensionEx(static_cast<HBITMAP>(m_hObject), &size);
-    return size;
 }
 CBitmap* CBitmap::FromHandle(HBITMAP hBitmap)
 {
@@ -266,10 +246,6 @@ void CRgn::SetRectRgn(LPCRECT r)
 int CRgn::CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode)
 {
     return ::CombineRgn(*this, pRgn1 ? HRGN(*pRgn1) : nullptr, pRgn2 ? HRGN(*pRgn2) : nullptr, nCombineMode);
-}
-int CRgn::CopyRgn(const CRgn* pRgnSrc)
-{
-    return ::CombineRgn(*this, *pRgnSrc, nullptr, RGN_COPY);
 }
 int CRgn::OffsetRgn(int x, int y)
 {
@@ -315,11 +291,6 @@ UINT CPalette::SetPaletteEntries(UINT nStartIndex, UINT nNumEntries, const PALET
 UINT CPalette::GetNearestPaletteIndex(COLORREF crColor) const
 {
     return ::GetNearestPaletteIndex(*this, crColor);
-}
-int CPalette::GetEntryCount() const
-{
-    WORD count = 0;
-    return GetObject(sizeof count, &count) ? count : 0;
 }
 CPalette* CPalette::FromHandle(HPALETTE hPalette)
 {

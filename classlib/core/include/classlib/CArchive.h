@@ -36,9 +36,7 @@ public:
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
 
-    BOOL IsLoading() const { return m_bLoading; }
     BOOL IsStoring() const { return !m_bLoading; }
-    BOOL IsBufferEmpty() const { return m_nCur == m_nEnd; }
     CFile* GetFile() const { return m_pFile; }
 
     // Raw bytes. Read returns how many it got (fewer only at the end of the file).

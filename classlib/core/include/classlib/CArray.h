@@ -57,7 +57,6 @@ public:
             m_data.reserve(std::max(n, m_data.capacity() + GrowStep()));
         m_data.resize(n);
     }
-    void FreeExtra() { m_data.shrink_to_fit(); }
     void RemoveAll() { m_data.clear(); }
 
     TYPE GetAt(int nIndex) const { return m_data[static_cast<size_t>(nIndex)]; }

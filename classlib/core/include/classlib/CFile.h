@@ -58,8 +58,6 @@ public:
     // Closes without reporting anything; for cleanup after another failure.
     virtual void Abort();
     virtual CString GetFileName() const;
-    virtual CString GetFilePath() const;
-    virtual void SetFilePath(LPCSTR lpszNewName);
 
     void SeekToBegin() { Seek(0, begin); }
     DWORD SeekToEnd() { return static_cast<DWORD>(Seek(0, end)); }

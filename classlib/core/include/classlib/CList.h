@@ -19,8 +19,6 @@ public:
     int GetSize() const { return GetCount(); }
     BOOL IsEmpty() const { return m_list.empty(); }
 
-    TYPE& GetHead() { return m_list.front().value; }
-    const TYPE& GetHead() const { return m_list.front().value; }
     TYPE& GetTail() { return m_list.back().value; }
     const TYPE& GetTail() const { return m_list.back().value; }
     TYPE RemoveHead()

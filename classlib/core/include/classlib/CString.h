@@ -50,10 +50,9 @@ public:
     CString& operator+=(LPCSTR lpsz);
     CString& operator+=(char ch);
 
-    // Byte-wise comparison (<0, 0, >0); CompareNoCase folds the letters A-Z; Collate follows the locale.
+    // Byte-wise comparison (<0, 0, >0); CompareNoCase folds the letters A-Z.
     int Compare(LPCSTR lpsz) const;
     int CompareNoCase(LPCSTR lpsz) const;
-    int Collate(LPCSTR lpsz) const;
 
     // Counts beyond either end are clipped, never an error.
     CString Mid(int nFirst) const;
@@ -106,10 +105,6 @@ public:
     LPSTR GetBuffer(int nMinBufLength);
     LPSTR GetBufferSetLength(int nNewLength);
     void ReleaseBuffer(int nNewLength = -1);
-    void FreeExtra()
-    {
-        m_str.shrink_to_fit();
-    }
 
     friend CLASSLIB_API CArchive& operator<<(CArchive& ar, const CString& string);
     friend CLASSLIB_API CArchive& operator>>(CArchive& ar, CString& string);

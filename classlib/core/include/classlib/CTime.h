@@ -24,13 +24,7 @@ public:
     }
     CTimeSpan(LONG lDays, int nHours, int nMins, int nSecs);
 
-    LONG GetDays() const { return static_cast<LONG>(m_span / 86400); }
-    LONG GetTotalHours() const { return static_cast<LONG>(m_span / 3600); }
-    int GetHours() const { return static_cast<int>(GetTotalHours() - GetDays() * 24); }
-    LONG GetTotalMinutes() const { return static_cast<LONG>(m_span / 60); }
-    int GetMinutes() const { return static_cast<int>(GetTotalMinutes() - GetTotalHours() * 60); }
     LONG GetTotalSeconds() const { return static_cast<LONG>(m_span); }
-    int GetSeconds() const { return static_cast<int>(GetTotalSeconds() - GetTotalMinutes() * 60); }
 
     CTimeSpan operator+(CTimeSpan other) const { return CTimeSpan(m_span + other.m_span); }
     CTimeSpan operator-(CTimeSpan other) const { return CTimeSpan(m_span - other.m_span); }

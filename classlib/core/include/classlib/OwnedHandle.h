@@ -67,7 +67,6 @@ public:
     }
     ScopeGuard(const ScopeGuard&) = delete;
     ScopeGuard& operator=(const ScopeGuard&) = delete;
-    void Dismiss() { m_active = false; }
 
 private:
     Undo m_undo;

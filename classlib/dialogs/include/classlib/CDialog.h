@@ -22,7 +22,6 @@ public:
     // Modeless. The object must outlive its window; a heap object may delete itself in PostNcDestroy.
     virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     BOOL Create(LPCSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
-    BOOL CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = nullptr);
     void EndDialog(int nResult);
     BOOL IsEnded() const { return !m_bContinueModal; }
 
@@ -34,11 +33,7 @@ public:
     virtual void OnCancel();
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    void NextDlgCtrl() const;
-    void PrevDlgCtrl() const;
     void GotoDlgCtrl(CWnd* pWndCtrl);
-    void SetDefID(UINT nID);
-    DWORD GetDefID() const;
     void MapDialogRect(LPRECT lpRect) const;
 
     UINT m_nIDHelp = 0;

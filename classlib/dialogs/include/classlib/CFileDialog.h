@@ -35,11 +35,7 @@ public:
     CString GetFileName() const;
     CString GetFileExt() const;
     CString GetFileTitle() const;
-    BOOL GetReadOnlyPref() const { return (m_ofn.Flags & OFN_READONLY) != 0; }
-    // Explorer style, while open: the folder shown, and changes to the system's own controls.
-    CString GetFolderPath() const;
     void SetControlText(int nID, LPCSTR lpsz);
-    void HideControl(int nID);
     void SetDefExt(LPCSTR lpsz);
 
     OPENFILENAMEA m_ofn {};

@@ -65,8 +65,6 @@ public:
     // Leaves the current page (which may refuse) and shows page nPage.
     BOOL SetActivePage(int nPage);
     BOOL SetActivePage(CPropertyPage* pPage);
-    CWnd* GetTabControl() { return &m_tabCtrl; }
-    void EnableStackedTabs(BOOL bStacked) { m_bStacked = bStacked; }
 
     // IDOK or IDCANCEL (or what EndDialog was given); -1 when the sheet could not be made.
     virtual INT_PTR DoModal();

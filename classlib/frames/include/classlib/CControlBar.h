@@ -31,9 +31,6 @@ public:
     void SetBarStyle(DWORD dwStyle);
     // The edges this bar may be docked to (CBRS_ALIGN_ bits).
     void EnableDocking(DWORD dwDockStyle);
-    BOOL IsHorizontal() const;
-    BOOL IsVisible() const { return IsWindowVisible(); }
-    CFrameWnd* GetDockingFrame() const;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -21,7 +21,6 @@ public:
     const CString& GetPathName() const { return m_strPathName; }
     // The full path; with bAddToMRU it joins the application's recent files.
     virtual void SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU = TRUE);
-    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
     virtual BOOL IsModified() { return m_bModified; }
     virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
 

@@ -61,7 +61,6 @@ public:
     void LoadBarState(LPCSTR lpszProfileName);
     void AddControlBar(CControlBar* pBar);
     void RemoveControlBar(CControlBar* pBar);
-    const std::vector<CControlBar*>& ControlBars() const { return m_listControlBars; }
 
     // The message line of the status bar: a string's first part, or a text.
     virtual void GetMessageString(UINT nID, CString& rMessage) const;
@@ -112,7 +111,6 @@ public:
     void OnHelpIndex();
     void OnHelpUsing();
     void OnContextHelp();
-    void OnHelpFinder();
     void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     BOOL OnBarCheck(UINT nID);
     LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);

@@ -22,7 +22,6 @@ public:
     void MDICascade() { ::SendMessageA(m_hWndMDIClient, WM_MDICASCADE, 0, 0); }
     void MDITile(int nType = MDITILE_HORIZONTAL) { ::SendMessageA(m_hWndMDIClient, WM_MDITILE, nType, 0); }
     void MDIIconArrange() { ::SendMessageA(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0); }
-    void MDINext() { ::SendMessageA(m_hWndMDIClient, WM_MDINEXT, 0, 0); }
     // The Window pop-up of a menu: the one that holds Cascade, Tile or Arrange.
     static HMENU FindWindowMenu(HMENU hMenu);
 
@@ -58,8 +57,6 @@ public:
     CMDIFrameWnd* GetMDIFrame() const;
     void MDIActivate();
     void MDIDestroy();
-    void MDIMaximize();
-    void MDIRestore();
 
     void ActivateFrame(int nCmdShow = -1) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;

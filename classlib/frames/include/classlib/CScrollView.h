@@ -19,10 +19,7 @@ public:
     CPoint GetScrollPosition() const;
     CPoint GetDeviceScrollPosition() const;
     CSize GetTotalSize() const { return m_totalLog; }
-    void GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& sizePage, SIZE& sizeLine) const;
     void ScrollToPosition(POINT pt);
-    void FillOutsideRect(CDC* pDC, CBrush* pBrush);
-    void ResizeParentToFit(BOOL bShrinkOnly = TRUE);
 
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
     // Scrolls by a scroll-bar code; TRUE when the view moved.

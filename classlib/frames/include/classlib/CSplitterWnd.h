@@ -20,10 +20,6 @@ public:
     int IdFromRowCol(int row, int col) const { return static_cast<int>(AFX_IDW_PANE_FIRST) + row * 16 + col; }
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
     int GetColumnCount() const { return static_cast<int>(m_cols.size()); }
-    void GetRowInfo(int row, int& cyCur, int& cyMin) const;
-    void SetRowInfo(int row, int cyIdeal, int cyMin);
-    void GetColumnInfo(int col, int& cxCur, int& cxMin) const;
-    void SetColumnInfo(int col, int cxIdeal, int cxMin);
     virtual void RecalcLayout();
 
     void OnSize(UINT nType, int cx, int cy);

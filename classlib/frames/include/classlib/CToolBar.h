@@ -1,5 +1,5 @@
 #pragma once
-// A tool bar: buttons from one bitmap of 16 x 15 pictures side by side (other sizes with SetSizes),
+// A tool bar: buttons from one bitmap of 16 x 15 pictures side by side,
 // separators (ID_SEPARATOR) and controls placed over separators (SetButtonInfo with a width). The
 // tip of a button is the text after '\n' in the string of its command; with CBRS_FLYBY the part
 // before it shows in the status bar while the pointer is over the button.
@@ -14,20 +14,14 @@ public:
     ~CToolBar() override;
 
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = AFX_IDW_TOOLBAR);
-    void SetSizes(SIZE sizeButton, SIZE sizeImage);
     BOOL LoadBitmap(UINT nIDResource);
     BOOL LoadBitmap(LPCSTR lpszResourceName);
     // The buttons in order; lpIDArray null makes nIDCount empty buttons to set with SetButtonInfo.
     BOOL SetButtons(const UINT* lpIDArray, int nIDCount);
-    // A tool-bar resource (version 1: width, height, count, ids) and the bitmap of the same id.
-    BOOL LoadToolBar(UINT nIDResource);
 
     int CommandToIndex(UINT nIDFind) const;
     UINT GetItemID(int nIndex) const;
     void GetItemRect(int nIndex, LPRECT lpRect) const;
-    UINT GetButtonStyle(int nIndex) const;
-    void SetButtonStyle(int nIndex, UINT nStyle);
-    void GetButtonInfo(int nIndex, UINT& nID, UINT& nStyle, int& iImage) const;
     // A separator of width iImage makes room for a control of the program's own.
     void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage);
     int GetButtonCount() const;

@@ -12,9 +12,6 @@ public:
         UINT nIDBitmapResourceDisabled = 0);
     BOOL LoadBitmaps(LPCSTR lpszBitmapResource, LPCSTR lpszBitmapResourceSel = nullptr,
         LPCSTR lpszBitmapResourceFocus = nullptr, LPCSTR lpszBitmapResourceDisabled = nullptr);
-    // Subclasses control nID of pParent and loads the bitmaps named after its text with "U", "D", "F"
-    // and "X" appended, then sizes it to them.
-    BOOL AutoLoad(UINT nID, CWnd* pParent);
     // Makes the button as large as its up bitmap.
     void SizeToContent();
 

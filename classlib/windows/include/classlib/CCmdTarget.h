@@ -144,11 +144,9 @@ public:
     // one ran. lResult receives a notification handler's result.
     virtual BOOL OnCmdMsg(UINT nID, int nCode, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
-    // The wait cursor over a long operation; begins and ends nest, and Restore shows it again after a
-    // message box or dialog changed the cursor.
+    // The wait cursor over a long operation; begins and ends nest.
     void BeginWaitCursor();
     void EndWaitCursor();
-    void RestoreWaitCursor();
 
     // The entry for a message or command in this object's map or its bases', or null.
     const classlib::MessageMapEntry* FindEntry(UINT message, UINT code, UINT id) const;
@@ -165,7 +163,6 @@ public:
     ~CWaitCursor();
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
-    void Restore();
 };
 
 #define DECLARE_MESSAGE_MAP()                                                                                          \

@@ -1,6 +1,6 @@
 #pragma once
 // The state of one command's user interface: a menu item, a tool-bar button or a status-bar pane.
-// Update handlers (ON_UPDATE_COMMAND_UI) get one and call Enable, SetCheck, SetRadio or SetText.
+// Update handlers (ON_UPDATE_COMMAND_UI) get one and call Enable, SetCheck or SetText.
 // DoUpdate routes it like the command itself; when no handler answers and the target has no
 // handler for the command either, the item is disabled (if asked so).
 #include <classlib/CCmdTarget.h>
@@ -13,7 +13,6 @@ public:
     virtual void Enable(BOOL bOn = TRUE);
     // 0 unchecked, 1 checked, 2 indeterminate.
     virtual void SetCheck(int nCheck = 1);
-    virtual void SetRadio(BOOL bOn = TRUE);
     virtual void SetText(LPCSTR lpszText);
     // Lets the next target in the route answer as well.
     void ContinueRouting() { m_bContinueRouting = TRUE; }
@@ -41,7 +40,6 @@ public:
         m_bEnableChanged = TRUE;
     }
     void SetCheck(int nCheck = 1) override { m_nCheck = nCheck; }
-    void SetRadio(BOOL bOn = TRUE) override { m_nCheck = bOn ? 1 : 0; }
     void SetText(LPCSTR) override { }
     BOOL m_bEnabled = TRUE;
     int m_nCheck = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Device contexts. A CDC holds a DC handle (m_hDC, with m_hAttribDC for the queries; both the same
-// here) and releases it the way it was got: CreateCompatibleDC and CreateDC delete theirs when the
+// here) and releases it the way it was got: CreateCompatibleDC deletes its DC when the
 // object goes, Attach hands the DC over for deleting, FromHandle wraps a DC that someone else owns.
 // CPaintDC pairs BeginPaint with EndPaint, CClientDC and CWindowDC pair GetDC with ReleaseDC.
 //
@@ -31,8 +31,6 @@ public:
     BOOL Attach(HDC hDC);
     HDC Detach();
     BOOL CreateCompatibleDC(CDC* pDC);
-    BOOL CreateDC(LPCSTR lpszDriverName, LPCSTR lpszDeviceName, LPCSTR lpszOutput, const void* lpInitData);
-    BOOL CreateIC(LPCSTR lpszDriverName, LPCSTR lpszDeviceName, LPCSTR lpszOutput, const void* lpInitData);
     BOOL DeleteDC();
     virtual BOOL IsPrinting() const { return m_bPrinting; }
 
@@ -52,9 +50,6 @@ public:
     int SelectObject(CRgn* pRgn);
     CPalette* SelectPalette(CPalette* pPalette, BOOL bForceBackground);
     UINT RealizePalette();
-    CPen* GetCurrentPen() const;
-    CBrush* GetCurrentBrush() const;
-    CFont* GetCurrentFont() const;
     CBitmap* GetCurrentBitmap() const;
 
     // Attributes.
@@ -77,18 +72,13 @@ public:
     int GetMapMode() const;
     CPoint SetViewportOrg(int x, int y);
     CPoint SetViewportOrg(POINT point);
-    CPoint OffsetViewportOrg(int nWidth, int nHeight);
     CPoint GetViewportOrg() const;
     CSize SetViewportExt(int cx, int cy);
     CSize SetViewportExt(SIZE size);
-    CSize GetViewportExt() const;
     CPoint SetWindowOrg(int x, int y);
     CPoint SetWindowOrg(POINT point);
-    CPoint OffsetWindowOrg(int nWidth, int nHeight);
-    CPoint GetWindowOrg() const;
     CSize SetWindowExt(int cx, int cy);
     CSize SetWindowExt(SIZE size);
-    CSize GetWindowExt() const;
     void DPtoLP(LPPOINT lpPoints, int nCount = 1) const;
     void DPtoLP(LPRECT lpRect) const;
     void LPtoDP(LPPOINT lpPoints, int nCount = 1) const;
@@ -110,7 +100,6 @@ public:
     CPoint MoveTo(POINT point);
     BOOL LineTo(int x, int y);
     BOOL LineTo(POINT point);
-    CPoint GetCurrentPosition() const;
     BOOL Polyline(const POINT* lpPoints, int nCount);
     BOOL Polygon(const POINT* lpPoints, int nCount);
     BOOL Rectangle(int x1, int y1, int x2, int y2);
@@ -157,7 +146,6 @@ public:
     CSize GetTextExtent(LPCSTR lpszString, int nCount) const;
     CSize GetTextExtent(const CString& str) const;
     BOOL GetTextMetrics(LPTEXTMETRICA lpMetrics) const;
-    int GetTextFace(int nCount, LPSTR lpszFacename) const;
 
     // Printing.
     int StartDoc(LPDOCINFOA lpDocInfo);

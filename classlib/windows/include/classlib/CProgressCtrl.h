@@ -18,7 +18,5 @@ public:
     }
     int SetPos(int nPos) { return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(nPos))); }
     int GetPos() const { return static_cast<int>(SendMessage(PBM_GETPOS)); }
-    int OffsetPos(int nPos) { return static_cast<int>(SendMessage(PBM_DELTAPOS, static_cast<WPARAM>(nPos))); }
     int SetStep(int nStep) { return static_cast<int>(SendMessage(PBM_SETSTEP, static_cast<WPARAM>(nStep))); }
-    int StepIt() { return static_cast<int>(SendMessage(PBM_STEPIT)); }
 };

@@ -22,12 +22,6 @@ public:
     }
     // The position in the low word; the high word is nonzero when the buddy's text is no valid number.
     int GetPos() const { return static_cast<int>(SendMessage(UDM_GETPOS)); }
-    CWnd* SetBuddy(CWnd* pWndBuddy)
-    {
-        return CWnd::FromHandle(reinterpret_cast<HWND>(
-            SendMessage(UDM_SETBUDDY, reinterpret_cast<WPARAM>(pWndBuddy ? pWndBuddy->m_hWnd : nullptr))));
-    }
-    CWnd* GetBuddy() const { return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(UDM_GETBUDDY))); }
     int SetBase(int nBase) { return static_cast<int>(SendMessage(UDM_SETBASE, static_cast<WPARAM>(nBase))); }
     BOOL SetAccel(int nAccel, UDACCEL* pAccel)
     {

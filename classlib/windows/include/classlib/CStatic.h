@@ -10,15 +10,5 @@ public:
     {
         return CWnd::Create("STATIC", lpszText, dwStyle, rect, pParentWnd, nID);
     }
-    // The control does not own the bitmap or icon it shows.
-    HBITMAP SetBitmap(HBITMAP hBitmap)
-    {
-        return reinterpret_cast<HBITMAP>(SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hBitmap)));
-    }
     HBITMAP GetBitmap() const { return reinterpret_cast<HBITMAP>(SendMessage(STM_GETIMAGE, IMAGE_BITMAP)); }
-    HICON SetIcon(HICON hIcon)
-    {
-        return reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(hIcon)));
-    }
-    HICON GetIcon() const { return reinterpret_cast<HICON>(SendMessage(STM_GETICON)); }
 };

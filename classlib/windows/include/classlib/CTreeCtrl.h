@@ -3,8 +3,6 @@
 #include <classlib/CWnd.h>
 #include <commctrl.h>
 
-class CImageList;
-
 class CLASSLIB_API CTreeCtrl : public CWnd {
     DECLARE_DYNAMIC(CTreeCtrl)
 public:
@@ -33,11 +31,8 @@ public:
     }
     HTREEITEM GetChildItem(HTREEITEM hItem) const { return GetNextItem(hItem, TVGN_CHILD); }
     HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const { return GetNextItem(hItem, TVGN_NEXT); }
-    HTREEITEM GetPrevSiblingItem(HTREEITEM hItem) const { return GetNextItem(hItem, TVGN_PREVIOUS); }
     HTREEITEM GetParentItem(HTREEITEM hItem) const { return GetNextItem(hItem, TVGN_PARENT); }
-    HTREEITEM GetRootItem() const { return GetNextItem(nullptr, TVGN_ROOT); }
     HTREEITEM GetSelectedItem() const { return GetNextItem(nullptr, TVGN_CARET); }
-    HTREEITEM GetFirstVisibleItem() const { return GetNextItem(nullptr, TVGN_FIRSTVISIBLE); }
     BOOL SelectItem(HTREEITEM hItem) { return Select(hItem, TVGN_CARET); }
     BOOL Select(HTREEITEM hItem, UINT nCode)
     {
@@ -59,21 +54,8 @@ public:
     BOOL SetItemText(HTREEITEM hItem, LPCSTR lpszItem);
     DWORD_PTR GetItemData(HTREEITEM hItem) const;
     BOOL SetItemData(HTREEITEM hItem, DWORD_PTR dwData);
-    BOOL GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const;
-    BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage);
-    UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const
-    {
-        return static_cast<UINT>(SendMessage(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(hItem), nStateMask));
-    }
     BOOL SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask);
     BOOL ItemHasChildren(HTREEITEM hItem) const;
     UINT GetCount() const { return static_cast<UINT>(SendMessage(TVM_GETCOUNT)); }
     BOOL GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) const;
-    HTREEITEM HitTest(CPoint pt, UINT* pFlags = nullptr) const;
-    BOOL SortChildren(HTREEITEM hItem)
-    {
-        return static_cast<BOOL>(SendMessage(TVM_SORTCHILDREN, 0, reinterpret_cast<LPARAM>(hItem)));
-    }
-    // nImageList TVSIL_NORMAL or TVSIL_STATE; the control does not own the list.
-    HIMAGELIST SetImageList(CImageList* pImageList, int nImageList);
 };

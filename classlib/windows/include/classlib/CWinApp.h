@@ -39,7 +39,6 @@ public:
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
     // Three-dimensional controls are the system's own look: nothing to do.
     BOOL Enable3dControls() { return TRUE; }
-    BOOL Enable3dControlsStatic() { return TRUE; }
 
     // Documents, for programs built on the frames. The application owns its templates.
     void AddDocTemplate(CDocTemplate* pTemplate);
@@ -82,7 +81,6 @@ public:
     void OnHelp();
     void OnHelpIndex();
     void OnHelpUsing();
-    void OnHelpFinder();
 
     HINSTANCE m_hPrevInstance = nullptr;
     // The command line after the program's name, and how the main window is to be shown first.

@@ -37,7 +37,6 @@ public:
     BOOL PumpMessage();
     // Deletes the object when m_bAutoDelete is set.
     virtual void Delete();
-    virtual CWnd* GetMainWnd();
 
     CWnd* m_pMainWnd = nullptr;
     BOOL m_bAutoDelete = TRUE;

@@ -4,7 +4,6 @@
 #include <classlib/CButton.h>
 #include <classlib/CComboBox.h>
 #include <classlib/CEdit.h>
-#include <classlib/CImageList.h>
 #include <classlib/CListBox.h>
 #include <classlib/CListCtrl.h>
 #include <classlib/CProgressCtrl.h>
@@ -12,5 +11,4 @@
 #include <classlib/CSliderCtrl.h>
 #include <classlib/CSpinButtonCtrl.h>
 #include <classlib/CStatic.h>
-#include <classlib/CTabCtrl.h>
 #include <classlib/CTreeCtrl.h>

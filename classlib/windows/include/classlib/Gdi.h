@@ -63,7 +63,6 @@ public:
     BOOL CreateHatchBrush(int nIndex, COLORREF crColor);
     // The bitmap is copied by the system; the caller keeps it.
     BOOL CreatePatternBrush(class CBitmap* pBitmap);
-    BOOL CreateSysColorBrush(int nIndex);
     BOOL CreateBrushIndirect(const LOGBRUSH* lpLogBrush);
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
     static CBrush* FromHandle(HBRUSH hBrush);
@@ -89,15 +88,12 @@ public:
     // From the resource chain.
     BOOL LoadBitmap(UINT nIDResource);
     BOOL LoadBitmap(LPCSTR lpszResourceName);
-    BOOL LoadOEMBitmap(UINT nIDBitmap);
     // Loads a bitmap resource and maps its colours (by default the four greys and black of buttons
     // to the current system colours).
     BOOL LoadMappedBitmap(UINT nIDBitmap, UINT nFlags = 0, LPCOLORMAP lpColorMap = nullptr, int nMapSize = 0);
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
     BOOL CreateCompatibleBitmap(class CDC* pDC, int nWidth, int nHeight);
-    BOOL CreateDiscardableBitmap(class CDC* pDC, int nWidth, int nHeight);
     int GetBitmap(BITMAP* pBitMap) const;
-    CSize GetBitmapDimension() const;
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
     static CBitmap* FromHandle(HBITMAP hBitmap);
 };
@@ -113,7 +109,6 @@ public:
     void SetRectRgn(LPCRECT lpRect);
     // Both sources must exist; the result goes into this region, which must exist too.
     int CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode);
-    int CopyRgn(const CRgn* pRgnSrc);
     int OffsetRgn(int x, int y);
     int GetRgnBox(LPRECT lpRect) const;
     BOOL PtInRegion(int x, int y) const;
@@ -131,7 +126,6 @@ public:
     UINT GetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors) const;
     UINT SetPaletteEntries(UINT nStartIndex, UINT nNumEntries, const PALETTEENTRY* lpPaletteColors);
     UINT GetNearestPaletteIndex(COLORREF crColor) const;
-    int GetEntryCount() const;
     operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
     static CPalette* FromHandle(HPALETTE hPalette);
 };
