@@ -223,6 +223,13 @@ int Image::ReadBMP(std::FILE* file, WORD loadFlags)
         else if (f & (IMG_BOTTOMUP | IMG_BGR))
             f |= IMG_BGR;
     }
+    if (h.compression == 0 && h.height > 0) {
+        // Every row but the last padding must be in the file (ReadRows refuses it alike).
+        std::uint64_t rowSize = (std::uint64_t(h.bitCount) * std::uint64_t(h.width) + 7) / 8;
+        std::uint64_t need = std::uint64_t(h.height - 1) * ((rowSize + 3) & ~std::uint64_t(3)) + rowSize;
+        if (!DataCanFollow(in, depth, unsigned(h.width), need))
+            return -1;
+    }
     std::memcpy(palette, table, sizeof table);
     Create(depth, WORD(h.width), WORD(h.height), f);
     if ((flags & (IMG_YCBCR | IMG_PALETTE)) == (IMG_YCBCR | IMG_PALETTE))

@@ -103,6 +103,11 @@ int Image::ReadGIF(std::FILE* file, WORD loadFlags)
             levels[i] = Luminance(palette[i][0], palette[i][1], palette[i][2]);
     // A two-colour picture stays packed, unless the grey option turns it into levels.
     WORD memoryDepth = depth == 1 && !grey ? 1 : 8;
+    // A code of at least minimum + 1 bits stands for at most 4096 pixels: a picture that the rest of
+    // the file cannot hold ends early, before its memory is taken.
+    std::uint64_t need = std::uint64_t(w) * h / 4096 * std::uint64_t(minimum + 1) / 8;
+    if (!DataCanFollow(in, memoryDepth, w, need))
+        return -12;
     LzwDecoder decoder(in, minimum);
     if (!decoder.Ready())
         return -5;

@@ -68,12 +68,23 @@ public:
         std::fseek(m_file, here, SEEK_SET);
         return size;
     }
+    // Bytes from here to the end of the file.
+    long Left() const { return Size() - Tell(); }
     bool Ended() const { return m_ended; }
 
 private:
     std::FILE* m_file;
     bool m_ended = false;
 };
+
+// Whether `need` bytes of picture data can still follow in the file. A reader asks before Create,
+// so that a short file cannot claim a huge picture. A row too wide for Image's 16-bit stride passes
+// here: Create refuses it, and the reader answers -5.
+inline bool DataCanFollow(const FileReader& in, unsigned bits, unsigned width, std::uint64_t need)
+{
+    bool strideFits = ((std::uint64_t(bits) * width + 7) / 8 + 3) / 4 * 4 <= 0xFFFF;
+    return !strideFits || need <= std::uint64_t(in.Left());
+}
 
 inline unsigned Le16(const BYTE* p)
 {

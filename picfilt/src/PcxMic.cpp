@@ -144,6 +144,9 @@ int Image::ReadMIC(std::FILE* file, WORD loadFlags)
     WORD w = WORD(Le16(h + 16) / h[3]);
     WORD rows = WORD(Le16(h + 18));
     std::uint32_t paletteBytes = Le32(h + 4);
+    std::uint64_t rowData = kind == 'D' ? 3u * w : kind == 'B' ? 4u * (w / 2u) : (std::uint64_t(depth) * w + 7) / 8;
+    if (!DataCanFollow(in, depth, w, rowData * rows))
+        return -12;
     Create(depth, w, rows, f);
     if (!pixels)
         return -5;

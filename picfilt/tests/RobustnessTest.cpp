@@ -109,3 +109,46 @@ TEST(Robustness, MarkerOnlyFilesEnd)
         EXPECT_EQ(0, image.width);
     }
 }
+
+// A few bytes that claim a huge picture are refused for the data they lack, before the picture's
+// memory is asked for (which would give -5 where the memory is not there, and take it where it is).
+TEST(Robustness, ShortFilesCannotClaimHugePictures)
+{
+    testkit::TempDir dir;
+    auto le16 = [](unsigned v) { return Bytes({int(v & 0xFF), int(v >> 8)}); };
+    auto le32 = [&](unsigned v) { return le16(v & 0xFFFF) + le16(v >> 16); };
+    auto bmp = [&](unsigned width, unsigned height, unsigned bits) {
+        std::string palette = bits == 8 ? std::string(1024, '\0') : std::string();
+        return "BM" + le32(0) + le32(0) + le32(54 + unsigned(palette.size())) + le32(40) + le32(width) + le32(height)
+            + le16(1) + le16(bits) + le32(0) + le32(0) + le32(0) + le32(0) + le32(0) + le32(0) + palette
+            + std::string(64, '\x11');
+    };
+    auto gif = [&](unsigned width, unsigned height) {
+        return "GIF89a" + le16(width) + le16(height) + Bytes({0xF7, 0, 0}) + std::string(768, '\0') + "," + le16(0)
+            + le16(0) + le16(width) + le16(height) + Bytes({0, 8, 4, 0x00, 0x01, 0x04, 0x04, 0}) + std::string(40, '\0')
+            + ";";
+    };
+    auto mic = [&](char kind, unsigned widthBits, unsigned height) {
+        return Bytes({0x99, 0, 1, 8}) + le32(0) + Bytes({0, 0, 0, BYTE(kind)}) + le32(0) + le16(widthBits)
+            + le16(height) + std::string(64, '\x40');
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int result;
+    } cases[] = {
+        {"8-bit BMP of 65532 x 40000", bmp(65532, 40000, 8), -1},
+        {"24-bit BMP of 20000 x 20000", bmp(20000, 20000, 24), -1},
+        {"GIF of 65532 x 65535", gif(65532, 65535), -12},
+        {"GIF of 30000 x 30000", gif(30000, 30000), -12},
+        {"colour MIC of 8191 x 65535", mic('D', 65535, 65535), -12},
+        {"grey MIC of 8191 x 65535", mic('G', 65535, 65535), -12},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.Write("huge.bin", c.bytes);
+        Image image;
+        EXPECT_EQ(c.result, image.Load(path.c_str(), 0)) << c.name;
+        EXPECT_EQ(0, image.width) << c.name;
+        EXPECT_EQ(nullptr, image.pixels) << c.name;
+    }
+}
