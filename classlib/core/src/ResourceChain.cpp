@@ -148,3 +148,18 @@ HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType)
     }
     return nullptr;
 }
+
+namespace classlib {
+
+ChainResource LoadFromChain(LPCSTR lpszName, LPCSTR lpszType)
+{
+    ChainResource resource;
+    resource.module = AfxFindResourceHandle(lpszName, lpszType);
+    const HRSRC found = resource.module ? FindResourceA(resource.module, lpszName, lpszType) : nullptr;
+    const HGLOBAL loaded = found ? LoadResource(resource.module, found) : nullptr;
+    resource.bytes = static_cast<const BYTE*>(loaded ? LockResource(loaded) : nullptr);
+    resource.size = resource.bytes ? SizeofResource(resource.module, found) : 0;
+    return resource;
+}
+
+} // namespace classlib

@@ -2,6 +2,10 @@
 #include <classlib/CWinThread.h>
 #include <classlib/ResourceChain.h>
 
+#include "ModalLoop.h"
+
+#include "ResourceChainInternal.h"
+
 #include "../../windows/src/WindowMap.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -51,12 +55,9 @@ LPCDLGTEMPLATE CDialog::FindTemplate(HINSTANCE& hInstance) const
         hInstance = GetModuleHandleA(nullptr);
         return m_lpDialogTemplate;
     }
-    hInstance = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
-    if (!hInstance)
-        return nullptr;
-    const HRSRC found = FindResourceA(hInstance, m_lpszTemplateName, RT_DIALOG);
-    const HGLOBAL loaded = found ? LoadResource(hInstance, found) : nullptr;
-    return static_cast<LPCDLGTEMPLATE>(loaded ? LockResource(loaded) : nullptr);
+    const classlib::ChainResource resource = classlib::LoadFromChain(m_lpszTemplateName, RT_DIALOG);
+    hInstance = resource.module;
+    return reinterpret_cast<LPCDLGTEMPLATE>(resource.bytes);
 }
 
 BOOL CDialog::CreateFromTemplate(LPCDLGTEMPLATE lpTemplate, HINSTANCE hInstance, CWnd* pParentWnd)
@@ -136,20 +137,7 @@ INT_PTR CDialog::DoModal()
 
 int CDialog::RunModalLoop()
 {
-    MSG msg;
-    while (m_bContinueModal && m_hWnd) {
-        if (!::GetMessageA(&msg, nullptr, 0, 0)) {
-            // WM_QUIT belongs to the outer loop: put it back for it.
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            m_bContinueModal = FALSE;
-            break;
-        }
-        if (!AfxPreTranslateMessage(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
-    m_bContinueModal = FALSE;
+    classlib::RunModalLoop(*this, m_bContinueModal);
     return m_nModalResult;
 }
 

@@ -1,6 +1,8 @@
 #include <classlib/CPropertySheet.h>
 #include <classlib/ResourceChain.h>
 
+#include "ResourceChainInternal.h"
+
 #include <cstring>
 #include <string>
 
@@ -56,11 +58,9 @@ CPropertyPage::CPropertyPage(UINT nIDTemplate, UINT nIDCaption)
 BOOL CPropertyPage::CreatePage(CPropertySheet* pSheet)
 {
     m_pSheet = pSheet;
-    const HINSTANCE instance = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
-    const HRSRC found = instance ? FindResourceA(instance, m_lpszTemplateName, RT_DIALOG) : nullptr;
-    const HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
-    const auto* bytes = static_cast<const BYTE*>(loaded ? LockResource(loaded) : nullptr);
-    const DWORD size = found ? SizeofResource(instance, found) : 0;
+    const classlib::ChainResource resource = classlib::LoadFromChain(m_lpszTemplateName, RT_DIALOG);
+    const BYTE* bytes = resource.bytes;
+    const DWORD size = resource.size;
     if (!bytes || size < 26)
         return FALSE;
     // A page is a child control of the sheet whatever its template says, so that the sheet's keyboard
@@ -71,7 +71,7 @@ BOOL CPropertyPage::CreatePage(CPropertySheet* pSheet)
     style &= ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME | WS_VISIBLE | WS_DISABLED);
     style |= WS_CHILD | DS_CONTROL | DS_3DLOOK;
     std::memcpy(m_childTemplate.data() + StyleOffset(bytes), &style, 4);
-    return CreateFromTemplate(reinterpret_cast<LPCDLGTEMPLATE>(m_childTemplate.data()), instance, pSheet);
+    return CreateFromTemplate(reinterpret_cast<LPCDLGTEMPLATE>(m_childTemplate.data()), resource.module, pSheet);
 }
 
 CString CPropertyPage::GetCaption() const
@@ -79,11 +79,9 @@ CString CPropertyPage::GetCaption() const
     CString caption;
     if (m_nIDCaption && caption.LoadString(m_nIDCaption))
         return caption;
-    const HINSTANCE instance = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
-    const HRSRC found = instance ? FindResourceA(instance, m_lpszTemplateName, RT_DIALOG) : nullptr;
-    const HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
-    const auto* t = static_cast<const BYTE*>(loaded ? LockResource(loaded) : nullptr);
-    const size_t size = found ? SizeofResource(instance, found) : 0;
+    const classlib::ChainResource resource = classlib::LoadFromChain(m_lpszTemplateName, RT_DIALOG);
+    const BYTE* t = resource.bytes;
+    const size_t size = resource.size;
     if (!t || size < 26)
         return caption;
     size_t at = HeaderSize(t);

@@ -1,6 +1,8 @@
 #include <classlib/CPropertySheet.h>
 #include <classlib/CWinThread.h>
 
+#include "ModalLoop.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -360,18 +362,7 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
 
 int CPropertySheet::RunModalLoop()
 {
-    MSG msg;
-    while (m_bContinueModal && m_hWnd) {
-        if (!::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (!AfxPreTranslateMessage(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
-    m_bContinueModal = FALSE;
+    classlib::RunModalLoop(*this, m_bContinueModal);
     return m_nModalResult;
 }
 

@@ -2,6 +2,8 @@
 #include <classlib/CFrameWnd.h>
 #include <classlib/ResourceChain.h>
 
+#include "ResourceChainInternal.h"
+
 #include "../../windows/src/WindowMap.h"
 
 IMPLEMENT_DYNAMIC(CDialogBar, CControlBar)
@@ -25,10 +27,9 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nI
 
 BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, UINT nStyle, UINT nID)
 {
-    const HINSTANCE hInstance = AfxFindResourceHandle(lpszTemplateName, RT_DIALOG);
-    const HRSRC found = hInstance ? ::FindResourceA(hInstance, lpszTemplateName, RT_DIALOG) : nullptr;
-    const HGLOBAL loaded = found ? ::LoadResource(hInstance, found) : nullptr;
-    const auto* dialogTemplate = static_cast<LPCDLGTEMPLATE>(loaded ? ::LockResource(loaded) : nullptr);
+    const classlib::ChainResource resource = classlib::LoadFromChain(lpszTemplateName, RT_DIALOG);
+    const HINSTANCE hInstance = resource.module;
+    const auto* dialogTemplate = reinterpret_cast<LPCDLGTEMPLATE>(resource.bytes);
     if (!dialogTemplate || !pParentWnd)
         return FALSE;
     JoinFrame(pParentWnd, nStyle, nID);

@@ -177,14 +177,13 @@ int CWinThread::Run()
     }
 }
 
-CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority, UINT nStackSize, DWORD dwCreateFlags,
-    LPSECURITY_ATTRIBUTES lpSecurityAttrs)
+namespace {
+
+// Starts a new thread object suspended, gives it its priority and lets it run unless the caller
+// asked for it suspended; a thread that cannot start is deleted and null returned.
+CWinThread* StartThread(
+    CWinThread* thread, int nPriority, UINT nStackSize, DWORD dwCreateFlags, LPSECURITY_ATTRIBUTES lpSecurityAttrs)
 {
-    if (!pThreadClass || !pThreadClass->IsDerivedFrom(RUNTIME_CLASS(CWinThread)))
-        return nullptr;
-    auto* thread = static_cast<CWinThread*>(pThreadClass->CreateObject());
-    if (!thread)
-        return nullptr;
     if (!thread->CreateThread(dwCreateFlags | CREATE_SUSPENDED, nStackSize, lpSecurityAttrs)) {
         delete thread;
         return nullptr;
@@ -195,6 +194,19 @@ CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority, UINT nSta
     return thread;
 }
 
+} // namespace
+
+CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority, UINT nStackSize, DWORD dwCreateFlags,
+    LPSECURITY_ATTRIBUTES lpSecurityAttrs)
+{
+    if (!pThreadClass || !pThreadClass->IsDerivedFrom(RUNTIME_CLASS(CWinThread)))
+        return nullptr;
+    auto* thread = static_cast<CWinThread*>(pThreadClass->CreateObject());
+    if (!thread)
+        return nullptr;
+    return StartThread(thread, nPriority, nStackSize, dwCreateFlags, lpSecurityAttrs);
+}
+
 CWinThread* AfxBeginThread(UINT (*pfnThreadProc)(LPVOID), LPVOID pParam, int nPriority, UINT nStackSize,
     DWORD dwCreateFlags, LPSECURITY_ATTRIBUTES lpSecurityAttrs)
 {
@@ -203,12 +215,5 @@ CWinThread* AfxBeginThread(UINT (*pfnThreadProc)(LPVOID), LPVOID pParam, int nPr
     auto* thread = new CWinThread;
     thread->m_pfnThreadProc = pfnThreadProc;
     thread->m_pThreadParams = pParam;
-    if (!thread->CreateThread(dwCreateFlags | CREATE_SUSPENDED, nStackSize, lpSecurityAttrs)) {
-        delete thread;
-        return nullptr;
-    }
-    thread->SetThreadPriority(nPriority);
-    if (!(dwCreateFlags & CREATE_SUSPENDED))
-        thread->ResumeThread();
-    return thread;
+    return StartThread(thread, nPriority, nStackSize, dwCreateFlags, lpSecurityAttrs);
 }
