@@ -77,7 +77,9 @@ int Image::Write_PCX(const char* path, tStreamAble* stream)
             PutPcxLine(out, plane.As(), width);
         }
     }
-    if (bits == 8) {
+    // The 256-colour trailer follows every palette picture, and an 8-bit one without a palette
+    // (its grey ramp): the one place an 8-bit file keeps its colours.
+    if (bits == 8 || (bits < 8 && (flags & IMG_PALETTE))) {
         out.Byte(0x0C);
         for (int i = 0; i < 256; ++i) {
             out.Byte(quads[4 * i + 2]);

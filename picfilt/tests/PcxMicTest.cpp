@@ -47,6 +47,16 @@ TEST(Pcx, RunsAndHeader)
     EXPECT_EQ(3, file[66]);
     EXPECT_EQ(1, file[65]);
     EXPECT_EQ(char(0x0C), file[file.size() - 769]);
+
+    // A 4-bit palette picture keeps its 16 colours in the header and its palette in the trailer too.
+    Image four(4, 3, 2, IMG_PALETTE);
+    four.palette[15][0] = 200;
+    ASSERT_EQ(0, four.Write_PCX(path.c_str(), nullptr));
+    file = testkit::ReadFile(path);
+    ASSERT_EQ(128u + 2 * 2 + 769, file.size());
+    EXPECT_EQ(char(200), file[16 + 45]);
+    EXPECT_EQ(char(0x0C), file[file.size() - 769]);
+    EXPECT_EQ(char(200), file[file.size() - 768 + 45]);
 }
 
 // Every depth, both row orders and both byte orders read back exactly in two outside readers.
