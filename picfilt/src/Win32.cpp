@@ -80,31 +80,32 @@ private:
     picfilt::GlobalBuffer m_memory;
 };
 
+// Hands GDI the image's header, colour table and pixels (from a B, G, R copy when GDI cannot take
+// the image as it stands: Y, Cb, Cr or R, G, B order); an empty image draws nothing.
+template<class Blit> void DrawWith(Image& image, Blit blit)
+{
+    if (!image.pixels || image.width == 0)
+        return;
+    DrawInfo info(image);
+    if (!info.Get())
+        return;
+    picfilt::DrawablePixels source(image);
+    if (source.Bits())
+        blit(source.Bits(), info.Get());
+}
+
 } // namespace
 
 void Image::Draw(HDC__* dc, int x, int y)
 {
-    if (!pixels || width == 0)
-        return;
-    DrawInfo info(*this);
-    if (!info.Get())
-        return;
-    // An image GDI cannot take as it stands (Y, Cb, Cr or R, G, B order) is drawn from a B, G, R copy.
-    picfilt::DrawablePixels source(*this);
-    if (!source.Bits())
-        return;
-    SetDIBitsToDevice(dc, x, y, width, height, 0, 0, 0, height, source.Bits(), info.Get(), DIB_RGB_COLORS);
+    DrawWith(*this, [&](const void* bits, const BITMAPINFO* info) {
+        SetDIBitsToDevice(dc, x, y, width, height, 0, 0, 0, height, bits, info, DIB_RGB_COLORS);
+    });
 }
 
 void Image::DrawStretch(HDC__* dc, int x, int y)
 {
-    if (!pixels || width == 0)
-        return;
-    DrawInfo info(*this);
-    if (!info.Get())
-        return;
-    picfilt::DrawablePixels source(*this);
-    if (!source.Bits())
-        return;
-    StretchDIBits(dc, x, y, width, height, 0, 0, width, height, source.Bits(), info.Get(), DIB_RGB_COLORS, SRCCOPY);
+    DrawWith(*this, [&](const void* bits, const BITMAPINFO* info) {
+        StretchDIBits(dc, x, y, width, height, 0, 0, width, height, bits, info, DIB_RGB_COLORS, SRCCOPY);
+    });
 }
