@@ -688,6 +688,15 @@ void Database::RegisterCachedList(DNode* directory)
     m_cachedLists.emplace(directory->GetRecordNumber(), directory);
 }
 
+std::vector<DNode*> Database::CachedListsOf(int directory) const
+{
+    std::vector<DNode*> lists;
+    auto range = m_cachedLists.equal_range(directory);
+    for (auto it = range.first; it != range.second; ++it)
+        lists.push_back(it->second);
+    return lists;
+}
+
 void Database::UnregisterCachedList(DNode* directory)
 {
     std::lock_guard guard(m_recordLock);

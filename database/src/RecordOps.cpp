@@ -462,11 +462,7 @@ int Database::RemoveFilesOf(int directory, std::map<Family*, std::vector<int32_t
 
 void Database::CompactLists(int directory)
 {
-    auto range = m_cachedLists.equal_range(directory);
-    std::vector<DNode*> lists;
-    for (auto it = range.first; it != range.second; ++it)
-        lists.push_back(it->second);
-    for (DNode* d : lists)
+    for (DNode* d : CachedListsOf(directory))
         d->DropDeadFiles();
 }
 
@@ -849,11 +845,7 @@ void Database::SetAlreadyOnFSys(int record, int flag)
 void Database::ShowInCachedLists(int directory, int record, const CString& name)
 {
     std::lock_guard guard(m_recordLock);
-    auto range = m_cachedLists.equal_range(directory);
-    std::vector<DNode*> lists;
-    for (auto it = range.first; it != range.second; ++it)
-        lists.push_back(it->second);
-    for (DNode* d : lists)
+    for (DNode* d : CachedListsOf(directory))
         InsertCachedFile(d, record, name, nullptr);
 }
 
@@ -883,11 +875,7 @@ int Database::FindFileNoCase(int directory, const CString& name)
 void Database::ReplaceInCachedLists(int directory, int record, const CString& name)
 {
     std::lock_guard guard(m_recordLock);
-    auto range = m_cachedLists.equal_range(directory);
-    std::vector<DNode*> lists;
-    for (auto it = range.first; it != range.second; ++it)
-        lists.push_back(it->second);
-    for (DNode* d : lists) {
+    for (DNode* d : CachedListsOf(directory)) {
         for (int i = 0; i < d->m_files.GetCount(); ++i) {
             FNode* f = d->FileAt(i);
             if (f->GetRecordNumber() != record)

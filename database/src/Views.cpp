@@ -259,11 +259,7 @@ int Database::MoveFileA(DNode* target, FNode* file)
     r.parent = target->GetRecordNumber();
     m_store->UpdateRecord(n, &r);
     // Other loaded lists of the old directory drop their handle for the file.
-    auto range = m_cachedLists.equal_range(oldParentRecord);
-    std::vector<DNode*> lists;
-    for (auto it = range.first; it != range.second; ++it)
-        lists.push_back(it->second);
-    for (DNode* d : lists) {
+    for (DNode* d : CachedListsOf(oldParentRecord)) {
         if (d != oldParent)
             d->DropFile(n, file);
     }

@@ -267,6 +267,8 @@ private:
     std::vector<int> ChildRecords(int directory, char type);
     std::vector<NamedRecordRef> NamedChildren(int directory, char type);
     void CompactLists(int directory);
+    // The loaded file lists of a directory, copied: a caller may change the set while it works.
+    std::vector<DNode*> CachedListsOf(int directory) const;
     void RefreshChain(DNode* directory);
     int32_t RoundUp(int32_t size);
     int SetFamilyPosition(Family* family, int position);
