@@ -3,6 +3,7 @@
 #include "generation/HandleImage.h"
 #include "generation/WorkerSteps.h"
 #include "plugin/JolietFileSys.h"
+#include "plugin/JolietStrings.h"
 #include "volume/JolietVolume.h"
 #include "volume/PrimaryVolume.h"
 
@@ -142,6 +143,10 @@ ISORETURN JolietFileSys::WritePrimaryVolume(HANDLE image)
     s.publisherId = GetPubId().Str();
     s.preparerId = GetPrepId().Str();
     s.applicationId = GetAppId().Str();
+    CString readme;
+    s.readmeName = readme.LoadString(IDS_README_NAME) ? readme.Str() : "README.TXT";
+    if (readme.LoadString(IDS_README_TEXT))
+        s.readmeText = readme.Str();
     s.now = time(nullptr);
     HandleImageFile file(image);
     return ISORETURN(joliet::WritePrimaryVolume(file, s));

@@ -1,4 +1,5 @@
 #include "plugin/JolietFileSys.h"
+#include "plugin/JolietStrings.h"
 
 #include "generation/Sizing.h"
 #include "names/JolietFileName.h"
@@ -20,7 +21,7 @@ void JolietPropertyContainer::Initialize()
     IsoPropertyContainer::Initialize();
     SetFileSysType(FST_JOLIET);
     CString name;
-    if (!name.LoadString(12006) || name.IsEmpty())
+    if (!name.LoadString(IDS_FILE_SYSTEM_NAME) || name.IsEmpty())
         name = "Joliet";
     SetFileSysName(name);
 }

@@ -152,6 +152,8 @@ void Record(Node& root, const std::string& iso, uint32_t bs = 2048, bool xa = fa
     ASSERT_TRUE(image.Open(xa ? iso + ".xa" : iso, true));
     PrimaryVolumeSettings primary;
     primary.volumeLabel = "TREE";
+    primary.readmeName = "README.TXT";
+    primary.readmeText = std::string(173, 'r');
     primary.volumeSpaceSize = plan.volumeSpaceSize;
     primary.now = 1500000000;
     primary.blockSize = bs;

@@ -35,9 +35,15 @@ public:
     uint64_t failFrom = ~uint64_t(0);
 };
 
+// The text the plug-in's strings give the file, as the host hands it over.
+const char kReadmeText[] = "Please Note: This disc contains data formatted with the Microsoft Joliet File System and "
+                           "can only be read by operating systems that support the Microsoft Joliet File System.";
+
 PrimaryVolumeSettings Settings()
 {
     PrimaryVolumeSettings s;
+    s.readmeName = "README.TXT";
+    s.readmeText = kReadmeText;
     s.volumeLabel = "MYDISC";
     s.publisherId = "PUBLISHER";
     s.volumeSpaceSize = 23;

@@ -1,5 +1,7 @@
 #include "ui/CJolietPropertyPage.h"
 
+#include "plugin/JolietStrings.h"
+
 #include "ui/LocaleDateTimeFormat.h"
 
 #include <volbuild/FileSystem.h>
@@ -30,7 +32,6 @@ enum Control : int {
     IDC_ABSTRACT = 1125,
     IDC_BIBLIOGRAPHY = 1126,
 };
-constexpr UINT kSheetCaption = 12003;
 
 void Refuse(UINT message, const CString& text)
 {
@@ -214,7 +215,7 @@ ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 CJolietPropertySheet::CJolietPropertySheet(IsoPropertyContainer* container, CWnd* parent)
-    : CFancyPropertySheet(kSheetCaption, parent, 0)
+    : CFancyPropertySheet(IDS_SHEET_CAPTION, parent, 0)
     , m_container(container)
 {
     m_page.SetContainer(container);

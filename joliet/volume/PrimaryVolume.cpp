@@ -5,17 +5,13 @@
 #include "volbuild/RecordFormat.h"
 #include "volbuild/VolumeDescriptor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace joliet {
 
 using namespace volbuild;
-
-const char kReadmeName[] = "README.TXT";
-const char kReadmeText[] = "Please Note: This disc contains data formatted with the Microsoft Joliet File System and "
-                           "can only be read by operating systems that support the Microsoft Joliet File System.";
-static_assert(sizeof kReadmeText - 1 == 173);
 
 namespace {
 
@@ -55,8 +51,8 @@ int WritePrimaryVolume(ImageFile& image, const PrimaryVolumeSettings& s)
 {
     const PrimaryVolumeBlocks blocks = PrimaryBlocks(s);
     const CDFileTime now = CDFileTime::FromTime(s.now);
-    const std::string readmeId = std::string(kReadmeName) + ";1";
-    const uint32_t readmeBytes = uint32_t(sizeof kReadmeText - 1);
+    const std::string readmeId = s.readmeName + ";1";
+    const uint32_t readmeBytes = uint32_t(std::min<size_t>(s.readmeText.size(), kUserBytes));
 
     CDPtFileOnDisk typeL(image, kTypeLSector * kUserBytes, s.xa, false, kPathTableSize);
     CDPtFileOnDisk typeM(image, kTypeMSector * kUserBytes, s.xa, true, kPathTableSize);
@@ -97,7 +93,7 @@ int WritePrimaryVolume(ImageFile& image, const PrimaryVolumeSettings& s)
 
     // README.TXT's one sector: the file's last, so its subheader marks the end of the file.
     std::fill(sector.begin(), sector.end(), 0);
-    std::memcpy(sector.data(), kReadmeText, readmeBytes);
+    std::memcpy(sector.data(), s.readmeText.data(), readmeBytes);
     if (!WriteSessionSector(image, kReadmeSector, sector.data(), s.xa, submode::kLast))
         return kResultTempWriteFailed;
     return kResultOk;

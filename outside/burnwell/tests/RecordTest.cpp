@@ -124,6 +124,10 @@ TEST(Record, AFolderBecomesAnImageThatEveryReaderOpens)
     auto primary = RunJudge("isoinfo -l -i " + Q(iso) + " | grep -v '^$' | grep -v ' \\.\\.\\? *$'");
     EXPECT_NE(primary.output.find("173 "), std::string::npos) << primary.output;
     EXPECT_NE(primary.output.find("README.TXT;1"), std::string::npos) << primary.output;
+    auto readme = RunJudge("isoinfo -i " + Q(iso) + " -x '/README.TXT;1'");
+    EXPECT_EQ(readme.output.size(), 173u);
+    EXPECT_EQ(readme.output.rfind("Please Note: This disc contains data formatted with the Microsoft Joliet", 0), 0u)
+        << readme.output;
     auto vfy = RunJudge("isovfy -i " + Q(iso) + " 2>&1 | tail -1");
     EXPECT_NE(vfy.output.find("No errors"), std::string::npos) << vfy.output;
     auto label = RunJudge("isoinfo -d -J -i " + Q(iso) + " | grep 'Volume id'");
