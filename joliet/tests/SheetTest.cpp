@@ -130,7 +130,6 @@ TEST(Sheet, TypedSettingsReachTheDisc)
         testkit::SetControlText(page, 1118, "10:20:30");
         testkit::WaitFor([&] { return testkit::ControlText(page, 1118) == "10:20:30"; });
         testkit::Screenshot(HostPath(dir.File("sheet.png")));
-        testkit::Screenshot("/tmp/joliet-sheet.png");
         testkit::ClickButton(sheet, IDOK);
     });
     EXPECT_EQ(container.GetVolumeLabel(), CString("NEWLABEL"));
