@@ -44,6 +44,7 @@ int JpegEncodeEnd();
 struct JpegInfo {
     int format = 0;
     int width = 0, height = 0, bits = 0;
+    long fileSize = 0;
 };
 int JpegProbe(int handle, JpegInfo* info);
 

@@ -132,18 +132,25 @@ WORD g_rowCounter = 0;
 int JpegProbe(int handle, JpegInfo* info)
 {
     *info = JpegInfo();
+    const long size = JpegIO().seek(handle, 0, 2);
+    SeekTo(handle, 0);
+    int result = -9;
     if (FindFrame(handle, *info)) {
         g_tiffMode = false;
-        return 1;
+        result = 1;
+    } else {
+        *info = JpegInfo();
+        SeekTo(handle, 0);
+        if (TiffProbe(handle, *info)) {
+            g_tiffMode = true;
+            result = 1;
+        } else {
+            *info = JpegInfo();
+            SeekTo(handle, 0);
+        }
     }
-    *info = JpegInfo();
-    if (TiffProbe(handle, *info)) {
-        g_tiffMode = true;
-        return 1;
-    }
-    *info = JpegInfo();
-    SeekTo(handle, 0);
-    return -9;
+    info->fileSize = size < 0 ? 0 : size;
+    return result;
 }
 
 JpegInfo Probe(std::FILE* stream)
@@ -248,6 +255,10 @@ int Image::ReadJPEG(std::FILE* file, WORD loadFlags)
         return -5;
     if (info.bits != 8 && info.bits != 24)
         return -10;
+    // Every 8 x 8 block of luminance costs at least two bits (a DC and an AC code): a file too
+    // short for the blocks of the size it claims ends early, before the picture's memory is taken.
+    if (std::uint64_t(info.width) * std::uint64_t(info.height) / 256 > std::uint64_t(info.fileSize))
+        return -12;
     WORD f = loadFlags;
     if (info.bits == 24)
         f = WORD((f | IMG_BGR) & ~(IMG_PALETTE | IMG_GREY | IMG_CUBE236));

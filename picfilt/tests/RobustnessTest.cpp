@@ -132,11 +132,20 @@ TEST(Robustness, ShortFilesCannotClaimHugePictures)
         return Bytes({0x99, 0, 1, 8}) + le32(0) + Bytes({0, 0, 0, BYTE(kind)}) + le32(0) + le16(widthBits)
             + le16(height) + std::string(64, '\x40');
     };
+    auto jfif = [&](unsigned width, unsigned height, int components) {
+        std::string frame = Bytes({0xFF, 0xD8, 0xFF, 0xC0, 0, 8 + 3 * components, 8, int(height >> 8),
+            int(height & 0xFF), int(width >> 8), int(width & 0xFF), components});
+        for (int c = 0; c < components; ++c)
+            frame += Bytes({c + 1, 0x11, c ? 1 : 0});
+        return frame + std::string(200, '\x55') + Bytes({0xFF, 0xD9});
+    };
     struct Case {
         const char* name;
         std::string bytes;
         int result;
     } cases[] = {
+        {"colour JPEG of 20000 x 20000", jfif(20000, 20000, 3), -12},
+        {"grey JPEG of 60000 x 60000", jfif(60000, 60000, 1), -12},
         {"8-bit BMP of 65532 x 40000", bmp(65532, 40000, 8), -1},
         {"24-bit BMP of 20000 x 20000", bmp(20000, 20000, 24), -1},
         {"GIF of 65532 x 65535", gif(65532, 65535), -12},
