@@ -266,8 +266,12 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     ASSERT_TRUE(testkit::PostCommand(frame, kPrintPreview));
     HWND preview = testkit::FindTopWindow(program.Id(), "Print Preview");
     ASSERT_NE(preview, nullptr);
-    Sleep(1000);
-    ASSERT_TRUE(testkit::Screenshot(shots + "\\photolay-print-preview.png"));
+    // The screenshot is kept once the preview has drawn its page over its background (the band
+    // across the middle holds both).
+    RECT client {};
+    GetClientRect(preview, &client);
+    EXPECT_TRUE(WaitForPicture(
+        shots + "\\photolay-print-preview.png", preview, 0, client.bottom / 3, client.right, client.bottom * 2 / 3));
     PostMessageA(preview, WM_CLOSE, 0, 0);
     EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(preview); }));
 
