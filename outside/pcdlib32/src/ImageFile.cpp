@@ -122,12 +122,15 @@ PCDSTATUS ImageFile::Load(const PCDRECT& rect, DibAllocator& allocator)
             return status;
         written = static_cast<std::size_t>(bits - out) + plan.stride * plan.height;
     } else {
-        Raster raster;
+        // Kept from one load to the next, as the decoder's read block is: a fresh block of a
+        // picture's size comes from the system page by page.
+        static thread_local Raster raster;
         if (PCDSTATUS status = DecodePack(*m_file, pack, raster, &progress))
             return status;
         if (Scale(m_resolution) == 2)
-            raster = Doubled(raster);
-        written = WriteDib(plan, Oriented {raster, m_turns}, rect, out);
+            written = WriteDib(plan, Oriented {Doubled(raster), m_turns}, rect, out);
+        else
+            written = WriteDib(plan, Oriented {raster, m_turns}, rect, out);
     }
     if (written != plan.total)
         return PCD_ERR_INTERNAL;

@@ -325,7 +325,9 @@ PCDSTATUS DecodePack(ByteSource& file, const PackGeometry& pack, Raster& out, co
 {
     if (pack.offset > file.Size() || pack.Bytes() > file.Size() - pack.offset)
         return PCD_ERR_READ;
-    out = Raster(pack.width, pack.height);
+    // A raster of this size already held is written over whole.
+    if (out.width != pack.width || out.height != pack.height || !out.bgr)
+        out = Raster(pack.width, pack.height);
     return DecodePack(file, pack, RowDestination {out.Row(0), static_cast<std::ptrdiff_t>(pack.width) * 3}, progress);
 }
 

@@ -24,7 +24,7 @@ struct RowDestination {
 // that fails later leaves the destination holding no whole picture. Reports position k after the
 // k-th row pair when `progress` is given.
 PCDSTATUS DecodePack(ByteSource& file, const PackGeometry& pack, const RowDestination& rows, const Progress* progress);
-// The same into a new raster of the pack's size.
+// The same into a raster of the pack's size: `out` is kept when it has that size, else made anew.
 PCDSTATUS DecodePack(ByteSource& file, const PackGeometry& pack, Raster& out, const Progress* progress);
 
 } // namespace pcd
