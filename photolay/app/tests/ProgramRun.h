@@ -3,6 +3,7 @@
 // ended with it, a Photo CD made in a folder, and how much a part of the screen shows.
 #include "../../sources/tests/PhotoCdWriter.h"
 
+#include <optidrv/Tray.h>
 #include <testkit/HostPath.h>
 #include <testkit/Judge.h>
 #include <testkit/TempDir.h>
@@ -23,6 +24,18 @@ inline void SetProfile(const char* section, const char* name, const std::string&
         ERROR_SUCCESS);
     RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), DWORD(value.size() + 1));
     RegCloseKey(key);
+}
+
+// The folder's files as a data disc in a closed tray of `letter`, whatever an earlier test left
+// there, and the program's source pane looking at that drive.
+inline void InsertSourceDisc(char letter, const std::string& folder)
+{
+    std::string error;
+    ASSERT_TRUE(optidrv::DefineCdromLetter(letter, testkit::HostPath(folder), &error)) << error;
+    optidrv::SetDriveSetting(letter, "Image", "");
+    optidrv::SetDriveSetting(letter, "Tray", "");
+    SetProfile("Paths", "ImagePath", std::string(1, letter) + ":");
+    SetProfile("Paths", "CheckName", "");
 }
 
 // Burnwell registered with its settings in the Windows folder (no boxes, a call log, discs into

@@ -76,13 +76,7 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     testkit::TempDir dir;
     const BurnwellRun burnwell(dir);
     const std::string disc = MakePhotoCd(dir, {"768x512", "512x768", "768x512", "768x512", "768x512"});
-    std::string error;
-    ASSERT_TRUE(optidrv::DefineCdromLetter(kLetter, testkit::HostPath(disc), &error)) << error;
-    // The folder's files as a data disc in a closed tray, whatever an earlier test left there.
-    optidrv::SetDriveSetting(kLetter, "Image", "");
-    optidrv::SetDriveSetting(kLetter, "Tray", "");
-    SetProfile("Paths", "ImagePath", std::string(1, kLetter) + ":");
-    SetProfile("Paths", "CheckName", "");
+    InsertSourceDisc(kLetter, disc);
 
     // The test's own posted mouse messages drive the program; the real pointer stays out of the way.
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 4, GetSystemMetrics(SM_CYSCREEN) - 4);
@@ -249,6 +243,7 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
         return testkit::Screenshot(shots + "\\photolay-ejected.png")
             && Spread(shots + "\\photolay-ejected.png", ScreenRectOfClient(source, 20, 20, 90, 60)) < 0.001;
     }));
+    std::string error;
     ASSERT_TRUE(optidrv::DefineCdromLetter(kLetter, testkit::HostPath(next), &error)) << error;
     optidrv::SetDriveSetting(kLetter, "Tray", "");
     EXPECT_TRUE(testkit::WaitFor([&] { return SendMessageA(chooser, CB_GETCOUNT, 0, 0) == 1; }))

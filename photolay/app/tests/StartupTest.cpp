@@ -85,12 +85,7 @@ TEST(Startup, TellsWhyItCannotStartAndRefusesALayoutTooBigForADisc)
     SetFilePointerEx(big, size, nullptr, FILE_BEGIN);
     SetEndOfFile(big);
     CloseHandle(big);
-    std::string error;
-    ASSERT_TRUE(optidrv::DefineCdromLetter(kLetter, testkit::HostPath(disc), &error)) << error;
-    optidrv::SetDriveSetting(kLetter, "Image", "");
-    optidrv::SetDriveSetting(kLetter, "Tray", "");
-    SetProfile("Paths", "ImagePath", std::string(1, kLetter) + ":");
-    SetProfile("Paths", "CheckName", "");
+    InsertSourceDisc(kLetter, disc);
     testkit::Process program("photolay.exe");
     ASSERT_TRUE(program.Started());
     HWND frame = testkit::FindTopWindow(program.Id(), "Pictorum");
@@ -137,12 +132,7 @@ TEST(DiscChange, FollowsAnotherSerialUnderTheSameLabelAndADiscWithoutALabel)
     first.Write("CD\\.windows-serial", "1234abcd\n");
     second.Write("CD\\.windows-label", "HOLIDAY\n");
     second.Write("CD\\.windows-serial", "5678ef01\n");
-    std::string error;
-    ASSERT_TRUE(optidrv::DefineCdromLetter(kLetter, testkit::HostPath(a), &error)) << error;
-    optidrv::SetDriveSetting(kLetter, "Image", "");
-    optidrv::SetDriveSetting(kLetter, "Tray", "");
-    SetProfile("Paths", "ImagePath", std::string(1, kLetter) + ":");
-    SetProfile("Paths", "CheckName", "");
+    InsertSourceDisc(kLetter, a);
     const auto volume = [](std::string& label) {
         char name[MAX_PATH] = {};
         DWORD serial = 0;
@@ -181,6 +171,7 @@ TEST(DiscChange, FollowsAnotherSerialUnderTheSameLabelAndADiscWithoutALabel)
     // Out and in again: another serial number under the same label is another disc.
     optidrv::SetDriveSetting(kLetter, "Tray", "Open");
     EXPECT_TRUE(testkit::WaitFor([&] { return !CellShows(source, 1); })) << "the pane kept the ejected disc";
+    std::string error;
     ASSERT_TRUE(optidrv::DefineCdromLetter(kLetter, testkit::HostPath(b), &error)) << error;
     optidrv::SetDriveSetting(kLetter, "Tray", "");
     const DWORD serialB = volume(label);
