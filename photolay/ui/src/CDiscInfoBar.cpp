@@ -89,7 +89,13 @@ HBITMAP LoadMappedBitmap(UINT id, const std::pair<DWORD, COLORREF>* pMap, int nM
         return nullptr;
     }
     HGDIOBJ old = ::SelectObject(memory, bitmap);
+    // On a palette display the picture keeps its own colours only through its own palette.
+    HPALETTE oldPalette = pPalette && *pPalette ? ::SelectPalette(memory, *pPalette, FALSE) : nullptr;
+    if (oldPalette)
+        ::RealizePalette(memory);
     ::StretchDIBits(memory, 0, 0, width, height, 0, 0, width, height, bits, copy, DIB_RGB_COLORS, SRCCOPY);
+    if (oldPalette)
+        ::SelectPalette(memory, oldPalette, TRUE);
     ::SelectObject(memory, old);
     ::DeleteDC(memory);
     return bitmap;

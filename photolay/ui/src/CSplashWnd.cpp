@@ -1,8 +1,8 @@
 #include "ui/CSplashWnd.h"
 
+#include "ui/CDiscInfoBar.h"
 #include "ui/CLayoutApp.h"
 
-#include <string>
 // The resources' names come last: they stand for the same numbers as the class library's own.
 #include "resource.h"
 
@@ -22,28 +22,7 @@ CSplashPicture::~CSplashPicture()
 
 BOOL CSplashPicture::LoadPicture(UINT id)
 {
-    HINSTANCE instance = AfxGetApp()->m_hInstance;
-    HRSRC found = ::FindResourceA(instance, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2));
-    HGLOBAL loaded = found ? ::LoadResource(instance, found) : nullptr;
-    const auto* info = loaded ? static_cast<const BITMAPINFO*>(::LockResource(loaded)) : nullptr;
-    if (!info)
-        return FALSE;
-    const BITMAPINFOHEADER& h = info->bmiHeader;
-    int colours = int(h.biClrUsed);
-    if (!colours && h.biBitCount <= 8)
-        colours = 1 << h.biBitCount;
-    if (colours > 0 && colours <= 256) {
-        std::string block(sizeof(LOGPALETTE) + size_t(colours) * sizeof(PALETTEENTRY), '\0');
-        auto* log = reinterpret_cast<LOGPALETTE*>(block.data());
-        log->palVersion = 0x300;
-        log->palNumEntries = WORD(colours);
-        for (int i = 0; i < colours; ++i)
-            log->palPalEntry[i]
-                = {info->bmiColors[i].rgbRed, info->bmiColors[i].rgbGreen, info->bmiColors[i].rgbBlue, 0};
-        m_hPalette = ::CreatePalette(log);
-    }
-    m_hBitmap
-        = static_cast<HBITMAP>(::LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    m_hBitmap = LoadMappedBitmap(id, nullptr, 0, &m_hPalette);
     if (!m_hBitmap)
         return FALSE;
     BITMAP bm {};
