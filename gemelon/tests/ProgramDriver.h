@@ -143,13 +143,17 @@ inline int SelectedCode(HWND combo)
     return selected < 0 ? -1 : int(Ask(combo, CB_GETITEMDATA, WPARAM(selected)));
 }
 
-// Picks entry `index` as a user would: the selection changes and the page hears of it.
+// Picks entry `index` as a user would: the selection changes and the page hears of it. The
+// notice is sent, not posted, so that this returns once the page has handled it (for handlers
+// that show no box): a list read while the handler still waits on Burnwell would see the old
+// entries, and putting their selection back would undo the page's own.
 inline bool ChooseEntry(HWND combo, int index)
 {
     if (!combo || Ask(combo, CB_SETCURSEL, WPARAM(index)) != index)
         return false;
-    return PostMessageA(
-        GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    return Ask(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(combo))
+        != -1;
 }
 
 // Presses a button and returns once its handler has run (for handlers that show no box).
