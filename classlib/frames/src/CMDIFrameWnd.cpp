@@ -135,6 +135,8 @@ void CMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
         return;
     ::SendMessageA(m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(wanted),
         reinterpret_cast<LPARAM>(FindWindowMenu(wanted)));
+    // The client lists its document windows in the new Window menu once asked to.
+    ::SendMessageA(m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
     ::DrawMenuBar(m_hWnd);
 }
 
@@ -331,8 +333,11 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
         if (windows > 1)
             title += CString((":" + std::to_string(mine)).c_str());
     }
-    if (GetWindowText() != title)
+    if (GetWindowText() != title) {
         SetWindowText(title);
+        // The Window menu names the document windows by their titles.
+        ::SendMessageA(::GetParent(m_hWnd), WM_MDIREFRESHMENU, 0, 0);
+    }
 }
 
 BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg)

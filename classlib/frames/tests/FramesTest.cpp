@@ -125,6 +125,9 @@ TEST_F(Frames, MultiDocumentRoutingUpdateRulesBarsAndSaveOnClose)
     testkit::PostCommand(main, ID_FILE_NEW_VALUE);
     ASSERT_TRUE(testkit::WaitFor([&] { return Ask(main, WM_APP_DOCUMENTS) == 2; }));
     EXPECT_EQ(Ask(main, WM_APP_ACTIVE_LENGTH), 0);
+    // The Window menu names both document windows, the new one by the title it got after it was made.
+    EXPECT_TRUE(testkit::WaitFor([&] { return Ask(main, WM_APP_WINDOW_ENTRIES) == 2; }))
+        << Ask(main, WM_APP_WINDOW_ENTRIES);
     testkit::Screenshot(testkit::TestFolder() + "\\classlib_frames_mdi.png");
 
     // Closing the untitled note goes straight (it has no changes); the other's menu stays.

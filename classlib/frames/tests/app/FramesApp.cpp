@@ -124,6 +124,22 @@ public:
         return count;
     }
     LRESULT OnMenuItems(WPARAM, LPARAM) { return ::GetMenuItemCount(::GetMenu(this->m_hWnd)); }
+    LRESULT OnWindowEntries(WPARAM, LPARAM)
+    {
+        const HMENU bar = ::GetMenu(this->m_hWnd);
+        int named = 0;
+        for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+            const HMENU popup = ::GetSubMenu(bar, i);
+            for (int j = 0; popup && j < ::GetMenuItemCount(popup); ++j) {
+                char text[128] = {};
+                // An entry reads "&1 title": more than its number.
+                if (::GetMenuItemID(popup, j) >= AFX_IDM_FIRST_MDICHILD
+                    && ::GetMenuStringA(popup, UINT(j), text, sizeof text, MF_BYPOSITION) > 3)
+                    ++named;
+            }
+        }
+        return named;
+    }
     LRESULT OnMenuEnabled(WPARAM id, LPARAM)
     {
         const HMENU popup = ::GetSubMenu(::GetMenu(this->m_hWnd), 0);
@@ -154,6 +170,7 @@ ON_MESSAGE(WM_APP_ACTIVE_LENGTH, OnActiveLength)
 ON_MESSAGE(WM_APP_DOCUMENTS, OnDocuments)
 ON_MESSAGE(WM_APP_MENU_ITEMS, OnMenuItems)
 ON_MESSAGE(WM_APP_MENU_ENABLED, OnMenuEnabled)
+ON_MESSAGE(WM_APP_WINDOW_ENTRIES, OnWindowEntries)
 END_MESSAGE_MAP()
 
 class CSingleFrame : public CBarsFrame<CFrameWnd> {
@@ -172,6 +189,7 @@ ON_MESSAGE(WM_APP_ACTIVE_LENGTH, OnActiveLength)
 ON_MESSAGE(WM_APP_DOCUMENTS, OnDocuments)
 ON_MESSAGE(WM_APP_MENU_ITEMS, OnMenuItems)
 ON_MESSAGE(WM_APP_MENU_ENABLED, OnMenuEnabled)
+ON_MESSAGE(WM_APP_WINDOW_ENTRIES, OnWindowEntries)
 END_MESSAGE_MAP()
 
 class CFramesApp : public CWinApp {

@@ -19,6 +19,8 @@
 // Asks the program whether the first popup of its menu bar offers the command wParam once the
 // popup's update has run as at a click: 1 enabled, 0 greyed, -1 no such item.
 #define WM_APP_MENU_ENABLED (WM_APP + 23)
+// Asks the program how many document windows its Window menu names, each by a title of its own.
+#define WM_APP_WINDOW_ENTRIES (WM_APP + 24)
 // Asks the program for the number of open documents.
 #define WM_APP_DOCUMENTS (WM_APP + 21)
 // The longest text Append may make: the update rule disables the command there.
