@@ -119,3 +119,45 @@ TEST_F(View, AtZoom2048TheWorkersLevelsPaintWhatTheSoundPaintsAndReadNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(View, ASquareWaveLiesAtItsTwoLevelsAndNowhereElse)
+{
+    // Mono, 16 bits, +-16384: the display byte is the high byte, +-64, drawn at
+    // h/2 - trunc(+-64 x h / 270) in the wave's colour at one frame a column.
+    testkit::TempDir dir;
+    std::vector<uint8_t> data;
+    for (int frame = 0; frame < 44100; ++frame) {
+        const int16_t sample = (frame / 50) % 2 ? -16384 : 16384;
+        data.push_back(uint8_t(sample & 0xFF));
+        data.push_back(uint8_t((sample >> 8) & 0xFF));
+    }
+    const std::string song = dir.Write("square.wav", WaveFile({44100, 2, 1}, data));
+    SetDword(std::string(kSettingsKey) + "\\Performance", "MaxZoomOnOpen", 1);
+    Session editor(song, "square.wav");
+    ASSERT_TRUE(editor.Ready());
+    ASSERT_EQ(editor.Zoom(), 1u);
+    const Pixels p = ClientPixels(editor.view);
+    ASSERT_GT(p.width, 200);
+    const uint32_t ink = GetSysColor(COLOR_WINDOWTEXT);
+    const uint32_t wave = ((ink & 0xFF) << 16) | (ink & 0xFF00) | ((ink >> 16) & 0xFF);
+    const int h = p.height;
+    const int high = h / 2 - int(64.0 * h / 270), low = h / 2 - int(-64.0 * h / 270);
+    std::vector<int> perRow(size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 1; x < p.width; ++x)
+            perRow[size_t(y)] += p.At(x, y) == wave;
+    // Half the columns at each level, less the rising and falling edges.
+    EXPECT_GT(perRow[size_t(high)], p.width * 2 / 5) << "row " << high;
+    EXPECT_GT(perRow[size_t(low)], p.width * 2 / 5) << "row " << low;
+    for (int y = 0; y < h; ++y) {
+        if (y < high || y > low) {
+            EXPECT_EQ(perRow[size_t(y)], 0) << "the wave's colour outside its levels, row " << y;
+        } else if (y != high && y != low) {
+            EXPECT_LT(perRow[size_t(y)], p.width / 20) << "only the edges cross row " << y;
+        }
+    }
+}
+
+} // namespace
