@@ -71,6 +71,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, IDW_STATUS_BAR)
         || !m_wndStatusBar.SetIndicators(kIndicators, int(std::size(kIndicators))))
         return -1;
+    // The strings only size the format panes: until a sound is shown they stay blank.
+    for (int pane = 1; pane < int(std::size(kIndicators)); ++pane)
+        m_wndStatusBar.SetPaneText(pane, "", FALSE);
     if (!m_wndStopButton.Create("", WS_CHILD | BS_OWNERDRAW, CRect(10, 3, 30, 23), &m_wndStatusBar, ID_STOP_PROCESSING)
         || !m_wndStopButton.LoadBitmaps(IDB_STOP_UP, IDB_STOP_DOWN))
         return -1;
