@@ -485,13 +485,18 @@ bool ShowSheetTab(HWND sheet, int index)
 
 bool ButtonEnabled(HWND main, int command)
 {
-    DWORD_PTR answer = 0;
-    for (int id : {kStandardBarId, kTransportBarId}) {
+    // One question a call, of the bar that holds the command first: tests ask this in tight loops
+    // while the program plays, and every question waits for the program's one thread.
+    const bool transport = command == kPlay || command == kRecord || command == kPause || command == kStop
+        || command == kRewindCursor || command == kCursorToEnd;
+    const int bars[2] = {transport ? kTransportBarId : kStandardBarId, transport ? kStandardBarId : kTransportBarId};
+    for (int id : bars) {
         const HWND bar = GetDlgItem(main, id);
-        if (!bar || !SendMessageTimeoutA(bar, TB_COMMANDTOINDEX, command, 0, SMTO_ABORTIFHUNG, 5000, &answer)
-            || LRESULT(answer) < 0)
+        DWORD_PTR state = 0;
+        if (!bar || !SendMessageTimeoutA(bar, TB_GETSTATE, command, 0, SMTO_ABORTIFHUNG, 5000, &state)
+            || LRESULT(state) == -1)
             continue;
-        return SendMessageTimeoutA(bar, TB_ISBUTTONENABLED, command, 0, SMTO_ABORTIFHUNG, 5000, &answer) && answer != 0;
+        return (state & TBSTATE_ENABLED) != 0;
     }
     return false;
 }

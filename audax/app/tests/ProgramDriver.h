@@ -41,6 +41,7 @@ enum Command : int {
     kPaste = 57637,
     kMixPaste = 32792,
     kPlayClipboard = 32793,
+    kRewindCursor = 32798,
     kCursorToEnd = 32799,
     kPlay = 32772,
     kRecord = 32773,
