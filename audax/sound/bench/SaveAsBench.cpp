@@ -4,46 +4,23 @@
 #include "sound/AudioSequence.h"
 #include "sound/TempNames.h"
 
+#include "ProgramDriver.h"
+
 #include "testkit/HostPath.h"
 #include "testkit/Judge.h"
 #include "testkit/ScratchKey.h"
 #include "testkit/TempDir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
 constexpr uint32_t kSeconds = 600;
 constexpr uint32_t kDataBytes = kSeconds * 44100 * 4;
-
-void WriteFixture(const std::string& path)
-{
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    uint8_t header[44] = {'R', 'I', 'F', 'F'};
-    auto put32 = [&](int at, uint32_t v) { std::memcpy(header + at, &v, 4); };
-    put32(4, 36 + kDataBytes);
-    std::memcpy(header + 8, "WAVEfmt ", 8);
-    put32(16, 16);
-    PCMWAVEFORMAT format {{1, 2, 44100, 44100 * 4, 4}, 16};
-    std::memcpy(header + 20, &format, 16);
-    std::memcpy(header + 36, "data", 4);
-    put32(40, kDataBytes);
-    DWORD written = 0;
-    WriteFile(file, header, sizeof header, &written, nullptr);
-    std::vector<uint8_t> piece(1 << 20);
-    for (size_t i = 0; i < piece.size(); ++i)
-        piece[i] = uint8_t(i * 7 + (i >> 9));
-    for (uint32_t left = kDataBytes; left;) {
-        DWORD n = std::min<uint32_t>(left, uint32_t(piece.size()));
-        WriteFile(file, piece.data(), n, &written, nullptr);
-        left -= n;
-    }
-    CloseHandle(file);
-}
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {
@@ -59,7 +36,10 @@ int main()
     CAppSettings settings(key.Path().c_str());
     settings.m_strWorkingDirectory = (dir.Path() + "\\").c_str();
     const std::string source = dir.File("ten minutes.wav");
-    WriteFixture(source);
+    if (!editor_test::WriteLongWave(source, {44100, 2, 2}, kDataBytes)) {
+        std::fprintf(stderr, "could not write the fixture\n");
+        return 1;
+    }
 
     // cp's time, measured on its own side of the fence.
     double cpSeconds = 1e9;
