@@ -60,6 +60,9 @@ public:
     static std::string ProgramFolder();
 
     BOOL OnInitDialog() override;
+    // Keys are the sheet's: its dialog navigation spans the page and the sheet's own buttons, so Tab
+    // reaches OK, Cancel and Preview, Enter presses OK and Escape presses Cancel.
+    BOOL PreTranslateMessage(MSG*) override { return FALSE; }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void DoDataExchange(CDataExchange* pDX) override;
 

@@ -21,6 +21,9 @@ public:
         , m_settings(settings)
     {
     }
+    // Keys are the sheet's: its dialog navigation spans the page and the sheet's own buttons, so Tab
+    // reaches OK and Cancel, Enter presses OK and Escape presses Cancel.
+    BOOL PreTranslateMessage(MSG*) override { return FALSE; }
 
 protected:
     CAppSettings& m_settings;

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <commctrl.h>
@@ -587,4 +588,78 @@ TEST(EffectSheet, AQuitMessageDuringAPreviewStopsItAndEndsTheSheetForThePrograms
     ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(message.wParam, 7u);
     EXPECT_EQ(ReadSound(*sequence), original) << "a preview changed the sound";
+}
+
+namespace {
+
+// Keys as the user presses them, one a timer tick, each to the window that has the focus; the
+// controls the focus visits are noted.
+struct Keys {
+    std::vector<WPARAM> pending;
+    std::vector<int> focused;
+    int idleTicks = 0;
+    bool closed = false; // the keys did not end the sheet: it was closed for them
+};
+Keys* keys = nullptr;
+
+void CALLBACK PressNextKey(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!keys)
+        return;
+    const HWND focus = ::GetFocus();
+    if (keys->pending.empty()) {
+        if (++keys->idleTicks == 20 && focus) {
+            keys->closed = true;
+            ::PostMessageA(::GetAncestor(focus, GA_ROOT), WM_CLOSE, 0, 0);
+        }
+        return;
+    }
+    if (!focus)
+        return;
+    // The edit inside a combo box stands for the box.
+    const HWND parent = ::GetParent(focus);
+    const bool inCombo = parent && testkit::ClassName(parent) == "ComboBox";
+    keys->focused.push_back(::GetDlgCtrlID(inCombo ? parent : focus));
+    const WPARAM key = keys->pending.front();
+    keys->pending.erase(keys->pending.begin());
+    ::PostMessageA(focus, WM_KEYDOWN, key, 1);
+    ::PostMessageA(focus, WM_KEYUP, key, 0xC0000001);
+}
+
+} // namespace
+
+TEST(EffectSheet, TabReachesTheSheetsButtonsAndEnterAndEscapeEndIt)
+{
+    CFxAmplify amplify;
+    PresetFileGone file("fxamplif.set");
+    struct Case {
+        const char* name;
+        std::vector<WPARAM> keys;
+        INT_PTR result;
+    } cases[] = {
+        {"Escape in the preset box", {VK_ESCAPE}, IDCANCEL},
+        {"Enter in the preset box", {VK_RETURN}, IDOK},
+        {"Tab round the sheet, then Escape", std::vector<WPARAM>(12, VK_TAB), IDCANCEL},
+    };
+    cases[2].keys.push_back(VK_ESCAPE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFxAmplifyGenPage page(amplify.GetSettings(), false);
+        CFxSheet sheet("Amplification Settings", FxSheetSource {}, nullptr);
+        sheet.AddPage(&page);
+        Keys pressed {c.keys, {}};
+        keys = &pressed;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, PressNextKey);
+        EXPECT_EQ(sheet.DoModal(), c.result);
+        KillTimer(nullptr, timer);
+        keys = nullptr;
+        EXPECT_TRUE(pressed.pending.empty()) << "the sheet ended before every key was pressed";
+        EXPECT_FALSE(pressed.closed) << "the keys did not end the sheet";
+        if (c.keys.size() > 1) {
+            for (int id : {IDOK, IDCANCEL, int(IDC_FX_PREVIEW), IDC_AMP_PRESET}) {
+                EXPECT_NE(std::find(pressed.focused.begin(), pressed.focused.end(), id), pressed.focused.end())
+                    << "Tab never reaches control " << id;
+            }
+        }
+    }
 }
