@@ -12,6 +12,8 @@
 #include "effects/PitchShift.h"
 #include "effects/PopRemoval.h"
 
+#include "SoxTiming.h"
+
 #include "testkit/HostPath.h"
 #include "testkit/Judge.h"
 #include "testkit/TempDir.h"
@@ -129,20 +131,6 @@ size_t PeakAfterStreaming(const Effect& fx, double seconds)
     PROCESS_MEMORY_COUNTERS counters {};
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
     return counters.PeakWorkingSetSize;
-}
-
-double SoxSeconds(const std::string& wav, const std::string& out, const char* effect)
-{
-    double best = 1e9;
-    for (int run = 0; run < 2; ++run) {
-        const auto r = testkit::RunJudge("s=$(date +%s%N); sox -D " + testkit::Quote(wav) + " " + testkit::Quote(out)
-                + " " + effect + "; e=$(date +%s%N); echo $(( (e - s) / 1000 ))",
-            600);
-        if (r.exitCode != 0)
-            return -1;
-        best = std::min(best, std::stod(r.output.substr(r.output.find_last_of('\n', r.output.size() - 2) + 1)) / 1e6);
-    }
-    return best;
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 // The waveform's background worker is off, so that only the command itself is timed.
 #include "ProgramDriver.h"
 
+#include "SoxTiming.h"
+
 #include "testkit/HostPath.h"
 #include "testkit/Judge.h"
 #include "testkit/TempDir.h"
@@ -69,20 +71,6 @@ Measured RunInEditor(const std::string& file, const std::string& title, const Ca
     if (process)
         CloseHandle(process);
     return m;
-}
-
-double SoxSeconds(const std::string& wav, const std::string& out, const char* effect)
-{
-    double best = 1e9;
-    for (int run = 0; run < 2; ++run) {
-        const auto r = testkit::RunJudge("s=$(date +%s%N); sox -D " + testkit::Quote(wav) + " " + testkit::Quote(out)
-                + " " + effect + "; e=$(date +%s%N); echo $(( (e - s) / 1000 ))",
-            600);
-        if (r.exitCode != 0)
-            return -1;
-        best = std::min(best, std::stod(r.output.substr(r.output.find_last_of('\n', r.output.size() - 2) + 1)) / 1e6);
-    }
-    return best;
 }
 
 bool MakeSound(const std::string& path, int seconds)

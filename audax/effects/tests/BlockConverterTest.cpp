@@ -1,5 +1,7 @@
 // Channel and sample-size steps over a sound's own blocks, in place and in the order the step
 // walks, against the same conversion of the whole sound at once; and the checks before a conversion.
+#include "EffectFixtures.h"
+
 #include "effects/BlockConverter.h"
 #include "effects/SampleConvert.h"
 
@@ -9,17 +11,8 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Noise(size_t bytes, uint32_t seed)
-{
-    Bytes b(bytes);
-    for (uint8_t& v : b) {
-        seed = seed * 1664525 + 1013904223;
-        v = uint8_t(seed >> 24);
-    }
-    return b;
-}
+using fx::Bytes;
+using fx::Noise;
 
 // The sound cut into blocks of `blockSize`, converted in place block by block as the editor's
 // conversion loop does, and joined again at the converter's new length.

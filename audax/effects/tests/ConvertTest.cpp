@@ -18,16 +18,6 @@ using namespace fx;
 
 namespace {
 
-Bytes Noise(size_t bytes, uint32_t seed)
-{
-    Bytes b(bytes);
-    for (uint8_t& v : b) {
-        seed = seed * 1664525 + 1013904223;
-        v = uint8_t(seed >> 24);
-    }
-    return b;
-}
-
 Bytes Resample(const Bytes& in, const SampleFormat& format, uint32_t newRate)
 {
     const RateChunkFormat chunk {format.FrameSize(), format.channels, format.bytesPerSample};

@@ -13,6 +13,16 @@
 
 namespace fx {
 
+Bytes Noise(size_t bytes, uint32_t seed)
+{
+    Bytes b(bytes);
+    for (uint8_t& v : b) {
+        seed = seed * 1664525 + 1013904223;
+        v = uint8_t(seed >> 24);
+    }
+    return b;
+}
+
 int SampleAt(const Bytes& sound, const SampleFormat& format, size_t frame, unsigned channel)
 {
     return LoadSampleInt(&sound[frame * format.FrameSize() + channel * format.bytesPerSample], format.bytesPerSample);

@@ -11,6 +11,8 @@ namespace fx {
 
 using Bytes = std::vector<uint8_t>;
 
+// Deterministic pseudo-random bytes.
+Bytes Noise(size_t bytes, uint32_t seed);
 // A sine of `hz` at `amplitude` in every channel (8-bit: amplitude in -128..127 units).
 Bytes Tone(const SampleFormat& format, double hz, double amplitude, size_t frames);
 // Every channel at the same constant value.
