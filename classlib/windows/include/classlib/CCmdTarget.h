@@ -66,11 +66,6 @@ template<auto F> LRESULT Command(CCmdTarget* t, WPARAM, LPARAM)
     (Target<F>(t).*F)();
     return 0;
 }
-template<auto F> LRESULT CommandRange(CCmdTarget* t, WPARAM wParam, LPARAM)
-{
-    (Target<F>(t).*F)(LOWORD(wParam));
-    return 0;
-}
 template<auto F> LRESULT Notify(CCmdTarget* t, WPARAM, LPARAM lParam)
 {
     LRESULT result = 0;
@@ -122,11 +117,6 @@ template<auto F> LRESULT OnKey(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
 }
 template<auto F> LRESULT OnFocus(CCmdTarget* t, WPARAM wParam, LPARAM);
 template<auto F> LRESULT OnScroll(CCmdTarget* t, WPARAM wParam, LPARAM lParam);
-template<auto F> LRESULT OnSysCommand(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
-{
-    (Target<F>(t).*F)(static_cast<UINT>(wParam), lParam);
-    return 0;
-}
 template<auto F> LRESULT OnEraseBkgnd(CCmdTarget* t, WPARAM wParam, LPARAM)
 {
     return (Target<F>(t).*F)(reinterpret_cast<HDC>(wParam));
@@ -193,13 +183,9 @@ protected:                                                                      
 
 // Commands and control notifications.
 #define ON_COMMAND(id, fn) {WM_COMMAND, 0, UINT(id), UINT(id), &classlib::Command<&ThisClass::fn>},
-#define ON_COMMAND_RANGE(first, last, fn)                                                                              \
-    {WM_COMMAND, 0, UINT(first), UINT(last), &classlib::CommandRange<&ThisClass::fn>},
 // void fn(CCmdUI* pCmdUI): enables, checks or names the command's menu items, buttons and panes.
 #define ON_UPDATE_COMMAND_UI(id, fn)                                                                                   \
     {classlib::kUpdateCommandUI, 0, UINT(id), UINT(id), &classlib::UpdateCommand<&ThisClass::fn>},
-#define ON_UPDATE_COMMAND_UI_RANGE(first, last, fn)                                                                    \
-    {classlib::kUpdateCommandUI, 0, UINT(first), UINT(last), &classlib::UpdateCommand<&ThisClass::fn>},
 // BOOL fn(UINT nID): FALSE hands the command on to the next target.
 #define ON_COMMAND_EX(id, fn)                                                                                          \
     {WM_COMMAND, classlib::kCommandEx, UINT(id), UINT(id), &classlib::CommandEx<&ThisClass::fn>},
@@ -207,25 +193,16 @@ protected:                                                                      
     {WM_COMMAND, classlib::kCommandEx, UINT(first), UINT(last), &classlib::CommandEx<&ThisClass::fn>},
 #define ON_CONTROL(code, id, fn) {WM_COMMAND, UINT(code), UINT(id), UINT(id), &classlib::Command<&ThisClass::fn>},
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
-#define ON_BN_DOUBLECLICKED(id, fn) ON_CONTROL(BN_DOUBLECLICKED, id, fn)
 #define ON_EN_CHANGE(id, fn) ON_CONTROL(EN_CHANGE, id, fn)
 #define ON_EN_UPDATE(id, fn) ON_CONTROL(EN_UPDATE, id, fn)
-#define ON_EN_KILLFOCUS(id, fn) ON_CONTROL(EN_KILLFOCUS, id, fn)
 #define ON_EN_SETFOCUS(id, fn) ON_CONTROL(EN_SETFOCUS, id, fn)
 #define ON_CBN_SELCHANGE(id, fn) ON_CONTROL(CBN_SELCHANGE, id, fn)
-#define ON_CBN_EDITCHANGE(id, fn) ON_CONTROL(CBN_EDITCHANGE, id, fn)
-#define ON_CBN_DROPDOWN(id, fn) ON_CONTROL(CBN_DROPDOWN, id, fn)
 #define ON_CBN_CLOSEUP(id, fn) ON_CONTROL(CBN_CLOSEUP, id, fn)
-#define ON_CBN_KILLFOCUS(id, fn) ON_CONTROL(CBN_KILLFOCUS, id, fn)
-#define ON_CBN_SETFOCUS(id, fn) ON_CONTROL(CBN_SETFOCUS, id, fn)
-#define ON_LBN_SELCHANGE(id, fn) ON_CONTROL(LBN_SELCHANGE, id, fn)
 #define ON_LBN_DBLCLK(id, fn) ON_CONTROL(LBN_DBLCLK, id, fn)
 #define ON_NOTIFY(code, id, fn) {WM_NOTIFY, UINT(code), UINT(id), UINT(id), &classlib::Notify<&ThisClass::fn>},
 // Reflected to the control that sent them.
 #define ON_CONTROL_REFLECT(code, fn)                                                                                   \
     {classlib::kReflectBase + WM_COMMAND, UINT(code), 0, 0xFFFF, &classlib::Command<&ThisClass::fn>},
-#define ON_NOTIFY_REFLECT(code, fn)                                                                                    \
-    {classlib::kReflectBase + WM_NOTIFY, UINT(code), 0, 0xFFFF, &classlib::Notify<&ThisClass::fn>},
 
 // Window messages, each with the handler's usual name and signature.
 #define ON_MESSAGE(message, fn) {UINT(message), 0, 0, 0, &classlib::Message<&ThisClass::fn>},
@@ -243,11 +220,8 @@ protected:                                                                      
 #define ON_WM_RBUTTONUP() CLASSLIB_ON(WM_RBUTTONUP, OnMouse, OnRButtonUp)
 #define ON_WM_MOUSEMOVE() CLASSLIB_ON(WM_MOUSEMOVE, OnMouse, OnMouseMove)
 #define ON_WM_KEYDOWN() CLASSLIB_ON(WM_KEYDOWN, OnKey, OnKeyDown)
-#define ON_WM_KEYUP() CLASSLIB_ON(WM_KEYUP, OnKey, OnKeyUp)
-#define ON_WM_CHAR() CLASSLIB_ON(WM_CHAR, OnKey, OnChar)
 #define ON_WM_SETFOCUS() CLASSLIB_ON(WM_SETFOCUS, OnFocus, OnSetFocus)
 #define ON_WM_KILLFOCUS() CLASSLIB_ON(WM_KILLFOCUS, OnFocus, OnKillFocus)
 #define ON_WM_HSCROLL() CLASSLIB_ON(WM_HSCROLL, OnScroll, OnHScroll)
 #define ON_WM_VSCROLL() CLASSLIB_ON(WM_VSCROLL, OnScroll, OnVScroll)
-#define ON_WM_SYSCOMMAND() CLASSLIB_ON(WM_SYSCOMMAND, OnSysCommand, OnSysCommand)
 #define ON_WM_ERASEBKGND() CLASSLIB_ON(WM_ERASEBKGND, OnEraseBkgnd, OnEraseBkgnd)

@@ -221,28 +221,6 @@ template<auto F, class S> LRESULT OnItem(CCmdTarget* t, WPARAM wParam, LPARAM lP
     (Target<F>(t).*F)(static_cast<int>(wParam), reinterpret_cast<S*>(lParam));
     return TRUE;
 }
-template<auto F> LRESULT OnCompareItem(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
-{
-    return (Target<F>(t).*F)(static_cast<int>(wParam), reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-}
-template<auto F, class S> LRESULT ItemReflect(CCmdTarget* t, WPARAM, LPARAM lParam)
-{
-    (Target<F>(t).*F)(reinterpret_cast<S*>(lParam));
-    return TRUE;
-}
-template<auto F> LRESULT CompareItemReflect(CCmdTarget* t, WPARAM, LPARAM lParam)
-{
-    return (Target<F>(t).*F)(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-}
-template<auto F> LRESULT ReturnsBool(CCmdTarget* t, WPARAM, LPARAM)
-{
-    return (Target<F>(t).*F)();
-}
-template<auto F> LRESULT OnWindowArgument(CCmdTarget* t, WPARAM wParam, LPARAM)
-{
-    (Target<F>(t).*F)(WindowArgument {CWnd::FromHandle(reinterpret_cast<HWND>(wParam))});
-    return 0;
-}
 template<auto F> LRESULT OnDropFiles(CCmdTarget* t, WPARAM wParam, LPARAM)
 {
     (Target<F>(t).*F)(reinterpret_cast<HDROP>(wParam));
@@ -257,50 +235,6 @@ template<auto F> LRESULT OnSetCursor(CCmdTarget* t, WPARAM wParam, LPARAM lParam
 {
     return (Target<F>(t).*F)(
         WindowArgument {CWnd::FromHandle(reinterpret_cast<HWND>(wParam))}, LOWORD(lParam), HIWORD(lParam));
-}
-template<auto F> LRESULT OnActivateApp(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
-{
-    (Target<F>(t).*F)(static_cast<BOOL>(wParam), static_cast<DWORD>(lParam));
-    return 0;
-}
-template<auto F> LRESULT OnActivate(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
-{
-    (Target<F>(t).*F)(
-        LOWORD(wParam), WindowArgument {CWnd::FromHandle(reinterpret_cast<HWND>(lParam))}, HIWORD(wParam) != 0);
-    return 0;
-}
-template<auto F> LRESULT OnGetMinMaxInfo(CCmdTarget* t, WPARAM, LPARAM lParam)
-{
-    (Target<F>(t).*F)(reinterpret_cast<MINMAXINFO*>(lParam));
-    return 0;
-}
-template<auto F> LRESULT OnShowWindow(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
-{
-    (Target<F>(t).*F)(static_cast<BOOL>(wParam), static_cast<UINT>(lParam));
-    return 0;
-}
-template<auto F> LRESULT OnMove(CCmdTarget* t, WPARAM, LPARAM lParam)
-{
-    (Target<F>(t).*F)(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-    return 0;
-}
-template<auto F> LRESULT OnContextMenu(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
-{
-    (Target<F>(t).*F)(WindowArgument {CWnd::FromHandle(reinterpret_cast<HWND>(wParam))}, CPoint(lParam));
-    return 0;
-}
-template<auto F> LRESULT OnEnable(CCmdTarget* t, WPARAM wParam, LPARAM)
-{
-    (Target<F>(t).*F)(static_cast<BOOL>(wParam));
-    return 0;
-}
-template<auto F> LRESULT OnDeviceChange(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
-{
-    return (Target<F>(t).*F)(static_cast<UINT>(wParam), static_cast<DWORD_PTR>(lParam));
-}
-template<auto F> LRESULT ReturnsUInt(CCmdTarget* t, WPARAM, LPARAM)
-{
-    return static_cast<LRESULT>((Target<F>(t).*F)());
 }
 
 template<auto F> LRESULT OnFocus(CCmdTarget* t, WPARAM wParam, LPARAM)
@@ -332,44 +266,11 @@ template<auto F> LRESULT OnScroll(CCmdTarget* t, WPARAM wParam, LPARAM lParam)
 // On the control itself: HBRUSH CtlColor(CDC* pDC, UINT nCtlColor); null lets the parent choose.
 #define ON_WM_CTLCOLOR_REFLECT() CLASSLIB_ON_CTLCOLOR(CtlColorReflect, classlib::kReflectBase, CtlColor)
 
-// Owner-draw messages: void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT), and alike. The control's own
-// DrawItem (and the _REFLECT entries) come first.
+// Owner-draw messages: void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT). The control's own DrawItem
+// comes first.
 #define ON_WM_DRAWITEM() {WM_DRAWITEM, 0, 0, 0, &classlib::OnItem<&ThisClass::OnDrawItem, DRAWITEMSTRUCT>},
-#define ON_WM_MEASUREITEM() {WM_MEASUREITEM, 0, 0, 0, &classlib::OnItem<&ThisClass::OnMeasureItem, MEASUREITEMSTRUCT>},
-#define ON_WM_DELETEITEM() {WM_DELETEITEM, 0, 0, 0, &classlib::OnItem<&ThisClass::OnDeleteItem, DELETEITEMSTRUCT>},
-#define ON_WM_COMPAREITEM() {WM_COMPAREITEM, 0, 0, 0, &classlib::OnCompareItem<&ThisClass::OnCompareItem>},
-#define ON_WM_DRAWITEM_REFLECT()                                                                                       \
-    {classlib::kReflectBase + WM_DRAWITEM, 0, 0, 0xFFFF, &classlib::ItemReflect<&ThisClass::DrawItem, DRAWITEMSTRUCT>},
-#define ON_WM_MEASUREITEM_REFLECT()                                                                                    \
-    {classlib::kReflectBase + WM_MEASUREITEM, 0, 0, 0xFFFF,                                                            \
-        &classlib::ItemReflect<&ThisClass::MeasureItem, MEASUREITEMSTRUCT>},
-#define ON_WM_DELETEITEM_REFLECT()                                                                                     \
-    {classlib::kReflectBase + WM_DELETEITEM, 0, 0, 0xFFFF,                                                             \
-        &classlib::ItemReflect<&ThisClass::DeleteItem, DELETEITEMSTRUCT>},
-#define ON_WM_COMPAREITEM_REFLECT()                                                                                    \
-    {classlib::kReflectBase + WM_COMPAREITEM, 0, 0, 0xFFFF, &classlib::CompareItemReflect<&ThisClass::CompareItem>},
 
-#define ON_WM_QUERYNEWPALETTE() CLASSLIB_ON(WM_QUERYNEWPALETTE, ReturnsBool, OnQueryNewPalette)
-#define ON_WM_PALETTECHANGED() CLASSLIB_ON(WM_PALETTECHANGED, OnWindowArgument, OnPaletteChanged)
-#define ON_WM_SYSCOLORCHANGE() CLASSLIB_ON(WM_SYSCOLORCHANGE, NoArguments, OnSysColorChange)
 #define ON_WM_DROPFILES() CLASSLIB_ON(WM_DROPFILES, OnDropFiles, OnDropFiles)
 #define ON_WM_DESTROYCLIPBOARD() CLASSLIB_ON(WM_DESTROYCLIPBOARD, NoArguments, OnDestroyClipboard)
 #define ON_WM_MOUSEACTIVATE() CLASSLIB_ON(WM_MOUSEACTIVATE, OnMouseActivate, OnMouseActivate)
 #define ON_WM_SETCURSOR() CLASSLIB_ON(WM_SETCURSOR, OnSetCursor, OnSetCursor)
-#define ON_WM_GETDLGCODE() CLASSLIB_ON(WM_GETDLGCODE, ReturnsUInt, OnGetDlgCode)
-#define ON_WM_CANCELMODE() CLASSLIB_ON(WM_CANCELMODE, NoArguments, OnCancelMode)
-#define ON_WM_ACTIVATEAPP() CLASSLIB_ON(WM_ACTIVATEAPP, OnActivateApp, OnActivateApp)
-#define ON_WM_ACTIVATE() CLASSLIB_ON(WM_ACTIVATE, OnActivate, OnActivate)
-#define ON_WM_GETMINMAXINFO() CLASSLIB_ON(WM_GETMINMAXINFO, OnGetMinMaxInfo, OnGetMinMaxInfo)
-#define ON_WM_SHOWWINDOW() CLASSLIB_ON(WM_SHOWWINDOW, OnShowWindow, OnShowWindow)
-#define ON_WM_MOVE() CLASSLIB_ON(WM_MOVE, OnMove, OnMove)
-#define ON_WM_CONTEXTMENU() CLASSLIB_ON(WM_CONTEXTMENU, OnContextMenu, OnContextMenu)
-#define ON_WM_ENABLE() CLASSLIB_ON(WM_ENABLE, OnEnable, OnEnable)
-#define ON_WM_DEVICECHANGE() CLASSLIB_ON(WM_DEVICECHANGE, OnDeviceChange, OnDeviceChange)
-#define ON_WM_SYSKEYDOWN() CLASSLIB_ON(WM_SYSKEYDOWN, OnKey, OnSysKeyDown)
-#define ON_WM_SYSKEYUP() CLASSLIB_ON(WM_SYSKEYUP, OnKey, OnSysKeyUp)
-#define ON_WM_SYSCHAR() CLASSLIB_ON(WM_SYSCHAR, OnKey, OnSysChar)
-#define ON_WM_RBUTTONDBLCLK() CLASSLIB_ON(WM_RBUTTONDBLCLK, OnMouse, OnRButtonDblClk)
-#define ON_WM_NCLBUTTONDOWN() CLASSLIB_ON(WM_NCLBUTTONDOWN, OnMouse, OnNcLButtonDown)
-// A message registered at run time: LRESULT fn(WPARAM, LPARAM).
-#define ON_REGISTERED_MESSAGE(variable, fn) {UINT(variable), 0, 0, 0, &classlib::Message<&ThisClass::fn>},
