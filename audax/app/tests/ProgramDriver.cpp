@@ -5,6 +5,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -575,11 +576,15 @@ HWND Session::ChildStatus() const
 unsigned Session::Zoom() const
 {
     std::string text;
+    // The pane reads its sizing text "1:XXXXX" until the view has shown its zoom.
+    auto shown = [&] {
+        return text.rfind("1:", 0) == 0 && text.size() > 2 && std::isdigit(static_cast<unsigned char>(text[2]));
+    };
     testkit::WaitFor([&] {
         text = PaneText(ChildStatus(), 6);
-        return text.rfind("1:", 0) == 0;
+        return shown();
     });
-    return text.rfind("1:", 0) == 0 ? unsigned(std::strtoul(text.c_str() + 2, nullptr, 10)) : 0;
+    return shown() ? unsigned(std::strtoul(text.c_str() + 2, nullptr, 10)) : 0;
 }
 
 namespace {
@@ -679,20 +684,17 @@ void Session::ReportScreen(const std::string& what)
 
 bool Session::SaveAs(const std::string& path, const std::string& newTitle)
 {
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        Command(kSaveAs);
-        if (!testkit::FindTopWindow(process.Id(), "Save As", nullptr, testkit::Millis(2500)))
-            continue;
-        if (!AnswerFileDialog(process.Id(), "Save As", path)) {
-            ReportScreen("the Save As dialog could not be answered");
-            return false;
-        }
-        if (Find(newTitle))
-            return true;
-        ReportScreen("the window did not take the name " + newTitle);
+    if (!CommandForWindow(kSaveAs, "Save As")) {
+        ReportScreen("no Save As dialog");
         return false;
     }
-    ReportScreen("no Save As dialog");
+    if (!AnswerFileDialog(process.Id(), "Save As", path)) {
+        ReportScreen("the Save As dialog could not be answered");
+        return false;
+    }
+    if (Find(newTitle))
+        return true;
+    ReportScreen("the window did not take the name " + newTitle);
     return false;
 }
 
@@ -722,14 +724,24 @@ bool Session::RunEffect(int command, const std::string& sheetTitle)
     return testkit::WaitFor([&] { return !IsWindow(sheet); });
 }
 
-HWND Session::OpenSheet(int command)
+HWND Session::CommandForWindow(int command, const std::string& title)
 {
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    // While an operation runs (its Stop button shows) the frame refuses commands, and one may
+    // begin just after the test looked; so the command is posted again when its window does not
+    // come, but only after long enough that a slow window is not followed by a second one.
+    const HWND stop = testkit::FindControl(main, kStopProcessing);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        testkit::WaitFor([&] { return !stop || !IsWindowVisible(stop); });
         Command(command);
-        if (HWND sheet = testkit::FindTopWindow(process.Id(), PageOf(command).caption, nullptr, testkit::Millis(2500)))
-            return sheet;
+        if (HWND window = testkit::FindTopWindow(process.Id(), title, nullptr, testkit::Millis(10000)))
+            return window;
     }
     return nullptr;
+}
+
+HWND Session::OpenSheet(int command)
+{
+    return CommandForWindow(command, PageOf(command).caption);
 }
 
 bool Session::ChooseProof(HWND sheet, int presetBox)

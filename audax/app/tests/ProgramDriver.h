@@ -239,6 +239,8 @@ struct Session {
     // Opens the effect's sheet; a command that arrives while the display is still being built is
     // refused, as the user's would be, so it is asked again.
     HWND OpenSheet(int command);
+    // Posts a command until the top window it opens, titled `title`, shows; null if it never does.
+    HWND CommandForWindow(int command, const std::string& title);
     // Chooses the preset "Proof" (sorted after "(Default)") on the sheet's page.
     static bool ChooseProof(HWND sheet, int presetBox);
     // Plays the sheet's preview to its end.

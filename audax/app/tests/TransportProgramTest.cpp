@@ -117,9 +117,12 @@ TEST_F(Transport, ARecordingReplacesTheStartKeepsTheLongerTailAndSurvivesAClose)
     const std::string older = Noise(40 * kBlock + 8, 5);
     const std::string song = dir.Write("long.wav", Pcm(2, 44100, 16, older));
     const std::string tune = Noise(44100 * kFrame / 2, 21); // half a second to hear
+    // The server may drop the end of a stream closed right after its last buffer came back: the
+    // tune is followed by silence in the same buffer, so that only silence can be lost.
+    const std::string played = tune + std::string(44100 * kFrame / 4, '\0');
     NotifyWindow window;
-    CWaveOutDevice player(unsigned(tune.size()), window.Handle());
-    CDataBlock block(0, CBlockFormat(44100, 2, 2), unsigned(tune.size()), tune.data());
+    CWaveOutDevice player(unsigned(played.size()), window.Handle());
+    CDataBlock block(0, CBlockFormat(44100, 2, 2), unsigned(played.size()), played.data());
     TransportChain chain {nullptr, &block, 0, 1, 0, 0, block.length};
     auto playTune = [&] {
         WAVEFORMATEX format = CdFormat();

@@ -17,9 +17,11 @@ namespace {
 // The sound server rewinds its mix when a stream starts or pauses, so its monitor can miss the
 // first milliseconds of what plays, or hear a few twice around a pause: up to this many frames.
 constexpr size_t kLeadInFrames = 1024;
-// Under load the server may also end a stream that is closed right after its last buffer came
-// back a few milliseconds short of what it had been given: up to this many frames at the end.
-constexpr size_t kTailFrames = 512;
+// The server hands a buffer back once it has taken it, not once it has played it, so a stream
+// closed right after its last buffer came back may lose what was still queued: on a loaded machine
+// up to some 50 ms. Allowed at the end: up to this many frames, under half of the editor's
+// 32 KB block, so that a block left unplayed is still caught.
+constexpr size_t kTailFrames = 3072;
 
 bool IsSilentFrame(const std::string& bytes, size_t at)
 {
