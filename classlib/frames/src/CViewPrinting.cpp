@@ -13,7 +13,6 @@
 namespace {
 
 // The page a preview shows when there is no printer: 8.5 x 11 inches at 300 dots per inch.
-constexpr int kFallbackDpi = 300;
 constexpr int kFallbackWidth = 2550;
 constexpr int kFallbackHeight = 3300;
 
@@ -171,10 +170,17 @@ public:
         const bool fallback = !m_info->m_pd.hDC;
         m_pageSize = fallback ? CSize(kFallbackWidth, kFallbackHeight)
                               : CSize(::GetDeviceCaps(reference, HORZRES), ::GetDeviceCaps(reference, VERTRES));
-        const int dpiX = fallback ? kFallbackDpi : ::GetDeviceCaps(reference, LOGPIXELSX);
-        const int dpiY = fallback ? kFallbackDpi : ::GetDeviceCaps(reference, LOGPIXELSY);
-        // The metafile's frame in hundredths of a millimetre.
-        const RECT frame = {0, 0, MulDiv(m_pageSize.cx, 2540, dpiX), MulDiv(m_pageSize.cy, 2540, dpiY)};
+        // A metafile's device units are the reference device's pixels, whatever page it stands
+        // for, and playing it maps its frame onto the page shown. The frame, in hundredths of a
+        // millimetre as the reference measures them, therefore covers exactly the page's device
+        // units: the view lays out the same page that is shown, the fallback page's 300 dots per
+        // inch included, although the screen stands in for that printer.
+        const int millimetresX = ::GetDeviceCaps(reference, HORZSIZE), pixelsX = ::GetDeviceCaps(reference, HORZRES);
+        const int millimetresY = ::GetDeviceCaps(reference, VERTSIZE), pixelsY = ::GetDeviceCaps(reference, VERTRES);
+        if (millimetresX <= 0 || pixelsX <= 0 || millimetresY <= 0 || pixelsY <= 0)
+            return;
+        const RECT frame = {0, 0, MulDiv(m_pageSize.cx, millimetresX * 100, pixelsX),
+            MulDiv(m_pageSize.cy, millimetresY * 100, pixelsY)};
         m_pView->OnBeginPrinting(&screen, m_info.get());
         for (UINT page = m_info->GetFromPage(); page <= m_info->GetToPage() && m_pages.size() < 500; ++page) {
             CDC record;

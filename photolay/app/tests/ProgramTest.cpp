@@ -267,6 +267,17 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     GetClientRect(preview, &client);
     EXPECT_TRUE(WaitForPicture(
         shots + "\\photolay-print-preview.png", preview, 0, client.bottom / 3, client.right, client.bottom * 2 / 3));
+    // Every printed item lies on the page: the background beside the page (shown as large as fits,
+    // 8.5 x 11 inches, below the buttons) stays plain on both sides.
+    const int areaWidth = client.right - 32, areaHeight = client.bottom - 56;
+    int pageWidth = areaWidth;
+    if (MulDiv(pageWidth, 22, 17) > areaHeight)
+        pageWidth = MulDiv(areaHeight, 17, 22);
+    const int pageLeft = 16 + (areaWidth - pageWidth) / 2, pageRight = pageLeft + pageWidth;
+    const std::string previewShot = shots + "\\photolay-print-preview.png";
+    EXPECT_LT(Spread(previewShot, ScreenRectOfClient(preview, 2, 40, pageLeft - 2, client.bottom - 2)), 0.001);
+    EXPECT_LT(Spread(previewShot, ScreenRectOfClient(preview, pageRight + 8, 40, client.right - 2, client.bottom - 2)),
+        0.001);
     PostMessageA(preview, WM_CLOSE, 0, 0);
     EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(preview); }));
 
