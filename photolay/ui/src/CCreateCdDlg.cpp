@@ -4,6 +4,7 @@
 
 #include "layout/CatalogFile.h"
 #include "sources/DiscUtilities.h"
+#include "ui/CLayoutApp.h"
 
 #include <classlib/CWinApp.h>
 #include <classlib/DataExchange.h>
@@ -62,7 +63,7 @@ BOOL CCreateCdDlg::OnInitDialog()
     if (CWnd* edit = GetDlgItem(IDC_VOLUME_LABEL))
         edit->SendMessage(EM_LIMITTEXT, 11, 0);
     EnableCatalogName();
-    CenterWindow();
+    PlaceOverParent(this);
     return TRUE;
 }
 
