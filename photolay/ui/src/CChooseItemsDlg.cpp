@@ -219,8 +219,9 @@ void CChooseItemsDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CChooseItemsDlg::OnInitDialog()
 {
-    ApplyProgramDialogFont(this);
     CDialog::OnInitDialog();
+    // The font comes first: the rows are measured in it.
+    PlaceOverParent(this);
     m_list.SubclassDlgItem(IDC_CHOOSE_LIST, this);
     m_list.LoadIcons();
     // Each row holds a 15-pixel picture beside a line of text.
@@ -231,7 +232,6 @@ BOOL CChooseItemsDlg::OnInitDialog()
     ::SelectObject(dc, old);
     ::ReleaseDC(m_list.m_hWnd, dc);
     m_list.SetItemHeight(0, UINT(std::max<int>(kIconHeight + 2, tm.tmHeight + 2)));
-    CenterWindow();
     FillList();
     return TRUE;
 }

@@ -1,5 +1,7 @@
 #include "ui/CFindDlg.h"
 
+#include "ui/CLayoutApp.h"
+
 #include <classlib/DataExchange.h>
 // The resources' names come last: they stand for the same numbers as the class library's own.
 #include "resource.h"
@@ -26,6 +28,10 @@ void CFindDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CFindDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CenterWindow();
+    // Placed as the program's other dialogs are, but in the template's own font.
+    if (CWnd* parent = GetParent())
+        CLayoutApp::CenterOverParent(this, parent);
+    else
+        CenterWindow();
     return TRUE;
 }

@@ -1,5 +1,7 @@
 #include "ui/CFolderDialog.h"
 
+#include "ui/CLayoutApp.h"
+
 // The resources' names come last: they stand for the same numbers as the class library's own.
 #include "resource.h"
 
@@ -59,7 +61,7 @@ void CFolderDialog::CloseUpHiddenColumn()
     ::GetWindowRect(m_hWnd, &window);
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left - dx, window.bottom - window.top,
         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    CenterWindow();
+    PlaceOverParent(this);
 }
 
 LRESULT CFolderDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

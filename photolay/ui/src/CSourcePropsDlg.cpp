@@ -27,9 +27,8 @@ void CSourcePropsDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CSourcePropsDlg::OnInitDialog()
 {
-    ApplyProgramDialogFont(this);
     CDialog::OnInitDialog();
-    CenterWindow();
+    PlaceOverParent(this);
     return TRUE;
 }
 
