@@ -108,9 +108,14 @@ BOOL CPropertySheet::SetActivePage(int nPage)
     if (current && current != next && current->m_hWnd)
         current->ShowWindow(SW_HIDE);
     m_nCurPage = nPage;
+    // The page goes above the tab control as a chosen tab's page does: a page left beneath it
+    // shows the control's own display area, which a palette display fills black, in place of its
+    // background.
     if (!m_rectPage.IsRectEmpty())
-        next->SetWindowPos(nullptr, m_rectPage.left, m_rectPage.top, m_rectPage.Width(), m_rectPage.Height(),
-            SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(next->m_hWnd, HWND_TOP, m_rectPage.left, m_rectPage.top, m_rectPage.Width(), m_rectPage.Height(),
+            SWP_NOACTIVATE);
+    else
+        ::SetWindowPos(next->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     next->ShowWindow(SW_SHOW);
     next->EnableWindow(TRUE);
     if (m_tabCtrl.m_hWnd)
