@@ -1,6 +1,7 @@
 #include "ui/CFolderDialog.h"
 
 #include "ui/CLayoutApp.h"
+#include "ui/PaletteSafeColour.h"
 
 // The resources' names come last: they stand for the same numbers as the class library's own.
 #include "resource.h"
@@ -71,6 +72,9 @@ LRESULT CFolderDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (HWND folders = ::GetDlgItem(m_hWnd, IDC_FOLDER_FOLDERS))
             ::SendMessageA(folders, LB_SETCURSEL, 0, 0);
     }
+    // Its labels as the program's own dialogs colour theirs, so that a palette display shows them.
+    if (message == WM_CTLCOLORSTATIC)
+        return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
     // Help: the picker's own topic, numbered from its template as the framework numbers a dialog's.
     if (message == WM_COMMAND && LOWORD(wParam) == IDC_FOLDER_HELP && HIWORD(wParam) == BN_CLICKED) {
         AfxGetApp()->WinHelp(0x20000 + IDD_FOLDER, HELP_CONTEXT);
