@@ -1,5 +1,5 @@
-// Property sheets: the default tabbed form, pages made on first activation, OK reaching every page
-// that was shown, a page that refuses to be left, and many openings leaving nothing behind.
+// Property sheets: the default tabbed form, pages made on first activation and shown above the tabs, OK reaching every
+// page that was shown, a page that refuses to be left, and many openings leaving nothing behind.
 #include <windows.h>
 
 #include <classlib/CPropertySheet.h>
@@ -79,6 +79,14 @@ void Type(HWND page, int id, const char* text)
 {
     ::SetDlgItemTextA(page, id, text);
 }
+// Whether `upper` lies above `lower` among their siblings.
+bool Above(HWND upper, HWND lower)
+{
+    for (HWND w = upper ? ::GetWindow(upper, GW_HWNDNEXT) : nullptr; w; w = ::GetWindow(w, GW_HWNDNEXT))
+        if (w == lower)
+            return true;
+    return false;
+}
 void Press(HWND parent, int id)
 {
     ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(parent, id)));
@@ -93,7 +101,7 @@ TEST(Sheet, DefaultFormMakesPagesOnFirstShowAndOkReachesThemAll)
     sheet.AddPage(&volume);
     bool volumeMadeEarly = true, applyEnabled = true, switched = false;
     std::string tabClass;
-    std::vector<bool> buttons;
+    std::vector<bool> buttons, pagesAboveTabs;
     std::string countShownAgain;
     general.m_script = [&] {
         const HWND s = sheet.m_hWnd;
@@ -118,8 +126,11 @@ TEST(Sheet, DefaultFormMakesPagesOnFirstShowAndOkReachesThemAll)
         volumeMadeEarly = volume.m_hWnd != nullptr;
         Type(general.m_hWnd, IDC_COUNT, "42");
         switched = sheet.SetActivePage(1) && sheet.GetActiveIndex() == 1;
+        // A page turned to in code (as by Ctrl+Tab) paints over the tab control's display area.
+        pagesAboveTabs.push_back(Above(volume.m_hWnd, ::GetDlgItem(s, 301)));
         Type(volume.m_hWnd, IDC_LABEL, "NEW");
         sheet.SetActivePage(0);
+        pagesAboveTabs.push_back(Above(general.m_hWnd, ::GetDlgItem(s, 301)));
         countShownAgain = testkit::ControlText(general.m_hWnd, IDC_COUNT);
         Press(s, IDOK);
     };
@@ -129,6 +140,7 @@ TEST(Sheet, DefaultFormMakesPagesOnFirstShowAndOkReachesThemAll)
     EXPECT_FALSE(applyEnabled);
     EXPECT_FALSE(volumeMadeEarly) << "a page is made when it is first shown";
     EXPECT_TRUE(switched);
+    EXPECT_EQ(pagesAboveTabs, std::vector<bool>(2, true));
     EXPECT_EQ(countShownAgain, "42");
     EXPECT_EQ(general.m_count, 42);
     EXPECT_STREQ(volume.m_label, "NEW");
