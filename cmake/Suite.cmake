@@ -150,3 +150,17 @@ function(suite_bench name)
   target_link_libraries(${name} PRIVATE testkit ${A_LIBS})
   set_property(GLOBAL APPEND PROPERTY SUITE_BENCHES "${A_COMPONENT}:${name}")
 endfunction()
+
+#   suite_art_test(FOLDER)
+# Checks in the native build that the pictures in FOLDER are what FOLDER/draw.py makes.
+function(suite_art_test folder)
+  if(NOT SUITE_NATIVE)
+    return()
+  endif()
+  suite_component(component)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME ${component}_art_native
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/art/check.py ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  set_tests_properties(${component}_art_native PROPERTIES LABELS ${component})
+  set_property(GLOBAL APPEND PROPERTY SUITE_COMPONENTS ${component})
+endfunction()

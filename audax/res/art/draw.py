@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the editor's toolbar buttons, Stop button and icons from the pictures below into 16-colour
-BMP and ICO files beside this script. Each picture is rows of letters, one letter a pixel:
+BMP and ICO files beside this script (or in the folder named on the command line). Each picture is rows of letters, one letter a pixel:
 
   k black   r dark red   g dark green  o olive   b navy    p purple   t teal    . light grey
   d grey    R red        G green       Y yellow  B blue    M magenta  C cyan    W white
@@ -16,6 +16,8 @@ LETTERS = "krgobpt.dRGYBMCW"
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts", "art"))
+# The pictures go beside this script, or into the folder named on the command line.
+OUT = sys.argv[1] if len(sys.argv) > 1 else HERE
 import dib  # noqa: E402
 
 
@@ -33,14 +35,14 @@ def indices(rows):
 
 
 def write_bmp(name, rows, width, height):
-    dib.write(os.path.join(HERE, name), dib.bmp(indices(rows), width, height, 4, PALETTE, used=16, important=16))
+    dib.write(os.path.join(OUT, name), dib.bmp(indices(rows), width, height, 4, PALETTE, used=16, important=16))
 
 
 def write_ico(name, images):
     """images: list of (rows, size)."""
     icons = [dib.icon_image(indices(rows), [[c == "_" for c in r] for r in rows], size, 4, PALETTE, important=16)
              for rows, size in images]
-    dib.write(os.path.join(HERE, name), dib.ico(icons))
+    dib.write(os.path.join(OUT, name), dib.ico(icons))
 
 
 def strip(pictures, width, height):

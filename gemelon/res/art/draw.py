@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the wizard's page pictures (8-bit BMP, 256 colour entries) and its two icons.
 
-    python3 draw.py OUTPUT_FOLDER
+    python3 draw.py [OUTPUT_FOLDER]
+
+into this folder, or into the one named.
 
 Everything is drawn here from simple shapes, so the pictures can be made again at any time.
 """
@@ -135,7 +137,7 @@ def icon_image_file(x, y, s):
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else "."
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     w, h = 96, 200
     for kind, name, colours in (("source", "source.bmp", ((18, 64, 112), (6, 22, 48))),
                                 ("record", "record.bmp", ((70, 20, 96), (236, 120, 40)))):

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Draws the program's bitmaps and icons into this folder: tool bar buttons, status pictures,
 check marks, the splash picture in 256, 16 and 2 colours, file list icons, checkerboards and the
-program and document icons. Run it again after changing a picture."""
+program and document icons (or into the folder named on the command line). Run it again after
+changing a picture."""
 import math
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts", "art"))
+# The pictures go beside this script, or into the folder named on the command line.
+OUT = sys.argv[1] if len(sys.argv) > 1 else HERE
 import dib  # noqa: E402
 
 GREY = (192, 192, 192)  # the button face that the program maps to the system's colour
@@ -117,7 +120,7 @@ def write_bmp(name, canvas, bits, palette=None):
     index = {c: i for i, c in enumerate(palette)}
     rows = [[index[c] if c in index else nearest(c, palette) for c in row] for row in canvas.px]
     used = len(palette) if bits == 8 else 0
-    dib.write(os.path.join(HERE, name), dib.bmp(rows, canvas.w, canvas.h, bits, palette, pels_per_metre=2835, used=used))
+    dib.write(os.path.join(OUT, name), dib.bmp(rows, canvas.w, canvas.h, bits, palette, pels_per_metre=2835, used=used))
 
 
 def icon_image(canvas, bits=4):
@@ -129,7 +132,7 @@ def icon_image(canvas, bits=4):
 
 
 def write_ico(name, canvases):
-    dib.write(os.path.join(HERE, name), dib.ico([icon_image(c) for c in canvases]))
+    dib.write(os.path.join(OUT, name), dib.ico([icon_image(c) for c in canvases]))
 
 
 # ----- pictures
