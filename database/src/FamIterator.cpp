@@ -64,6 +64,11 @@ public:
         DWORD v = RegReadDword(m_key, name, 0);
         return v ? static_cast<int64_t>(v) : fallback;
     }
+    // The value as stored, 0 included; the fallback only when it cannot be read.
+    int64_t ReadStored(const char* name, int64_t fallback) const
+    {
+        return static_cast<int64_t>(RegReadDword(m_key, name, static_cast<DWORD>(fallback)));
+    }
 
 private:
     HKEY m_key = nullptr;
@@ -111,14 +116,16 @@ FamIterator::FamIterator(Database* database, int startLBN, int minTrackNum, int 
         limit -= audio;
     m_tempLimit = static_cast<uint32_t>(limit);
 
-    // The temporary drive's measurements are the defaults for drives never measured.
+    // The temporary drive's measurements are the defaults for drives never measured, as stored:
+    // a minimum small size of 0 means no file is too small to be read while recording. Only a
+    // large-file rate of 0 takes the default, because it divides the buffer changes of copied files.
     m_tempDrive = tempDir.size() >= 2 ? tempDir.substr(0, 2) : std::string();
     RateKey key(m_tempDrive);
-    m_defaults.largeTest = key.Read("LargeTestFileSizeInMB", 6) * 1048576;
-    m_defaults.maxSmall = key.Read("MaxSmallFileSizeInKB", 100) * 1024;
-    m_defaults.minSmall = key.Read("MinSmallFileSizeInKB", 32) * 1024;
+    m_defaults.largeTest = key.ReadStored("LargeTestFileSizeInMB", 6) * 1048576;
+    m_defaults.maxSmall = key.ReadStored("MaxSmallFileSizeInKB", 100) * 1024;
+    m_defaults.minSmall = key.ReadStored("MinSmallFileSizeInKB", 32) * 1024;
     m_defaults.largeRate = key.Read("Rate", 1000) * 1024;
-    m_defaults.smallRate = key.Read("Small Files Rate", 800) * 1024;
+    m_defaults.smallRate = key.ReadStored("Small Files Rate", 800) * 1024;
     if (m_safetyNum)
         m_defaults.smallRate = m_defaults.smallRate / m_safetyNum * m_safetyNmb;
     DriveRates& seeded = m_rates[DriveOf(PathRootOf(tempDir))];

@@ -221,3 +221,31 @@ TEST_F(PlannerTest, ReadRatesInterpolateBetweenSmallAndLargeFiles)
     EXPECT_LT(middle, 409600);
     EXPECT_EQ(FamIterator(db.get(), 0, 0, 0).GetNext(), nullptr) << "an empty layout plans nothing";
 }
+
+// The temporary drive's measurements stand for every drive never measured, as they are stored:
+// a minimum small size of 0 lets the smallest file be read while recording. Only a stored
+// large-file rate of 0, which would divide the buffer model, falls back to its default.
+TEST_F(PlannerTest, TheTemporaryDrivesStoredMeasurementsStandForUnmeasuredDrives)
+{
+    constexpr const char* kTempKey = "Software\\Veltrix\\Burnwell\\Transfer Rate Tests\\T:";
+    g_app.WriteProfileString("Settings", "TempDir", "T:\\scratch");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, kTempKey, &key), ERROR_SUCCESS);
+    const struct {
+        const char* name;
+        DWORD value;
+    } stored[] = {{"MinSmallFileSizeInKB", 0}, {"MaxSmallFileSizeInKB", 50}, {"Small Files Rate", 600}, {"Rate", 0}};
+    for (const auto& v : stored)
+        RegSetValueExA(key, v.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v.value), 4);
+    RegCloseKey(key);
+
+    auto db = NewLayout();
+    CVBTPrefs prefs;
+    db->SetVURPrefsPtr(&prefs);
+    FamIterator plan(db.get(), 0, 0, 0);
+    EXPECT_EQ(plan.GetReadRate(1024, "R:"), 600 * 1024 / 2) << "the stored small rate, scaled by the safety factor";
+    EXPECT_EQ(plan.GetReadRate(1, "R:"), 600 * 1024 / 2) << "no file is below a minimum of 0";
+    EXPECT_EQ(plan.GetReadRate(7 * kMiB, "R:"), 1000 * 1024) << "a large-file rate of 0 takes the default";
+    EXPECT_EQ(plan.GetReadRate(1024, "Q:"), 600 * 1024 / 2) << "Q: has only its own large-file rate";
+    RegDeleteKeyA(HKEY_CURRENT_USER, kTempKey);
+}
