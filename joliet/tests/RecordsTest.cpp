@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace joliet;
@@ -70,6 +71,24 @@ TEST(JolietRecords, TextFieldsAreCutToTheirWidth)
     EXPECT_EQ(sector[702 + 34], 0);
     EXPECT_EQ(sector[702 + 35], 0);
     EXPECT_EQ(vd.GetCopyrightFileId(), std::string(17, 'c'));
+}
+
+// A text reads back as it was set, its own blanks included; the blanks (U+0020) with which other
+// programs fill a field without a terminator are not part of it.
+TEST(JolietRecords, TextFieldsReadBackWithTheirOwnBlanks)
+{
+    std::vector<uint8_t> sector(volbuild::kSectorBytes, 0);
+    FormatIsoSupplimentVd vd(sector.data());
+    for (const std::string text : {"DISC ", " A B  ", "   "}) {
+        vd.SetVolumeId(text);
+        EXPECT_EQ(vd.GetVolumeId(), text);
+    }
+    const uint8_t foreign[] = {0, 'C', 0, 'D', 0, ' ', 0, '1'};
+    std::fill(sector.begin() + 40, sector.begin() + 72, 0);
+    for (size_t i = 0; i < 32; i += 2)
+        sector[40 + i + 1] = ' ';
+    std::copy(std::begin(foreign), std::end(foreign), sector.begin() + 40);
+    EXPECT_EQ(vd.GetVolumeId(), "CD 1");
 }
 
 TEST(JolietRecords, EscapesOfAllThreeLevelsAreRecognised)

@@ -69,11 +69,12 @@ std::string FormatIsoSupplimentVd::GetUcs2Field(size_t offset, size_t width) con
     std::u16string wide;
     for (size_t i = 0; i + 1 < width; i += 2)
         wide.push_back(char16_t(m_buf[offset + i] << 8 | m_buf[offset + i + 1]));
+    // Blanks that fill the field go first; blanks of the text itself, before its terminator, stay.
+    while (!wide.empty() && wide.back() == u' ')
+        wide.pop_back();
     const size_t nul = wide.find(u'\0');
     if (nul != std::u16string::npos)
         wide.erase(nul);
-    while (!wide.empty() && wide.back() == u' ')
-        wide.pop_back();
     return FromUcs2(wide);
 }
 
