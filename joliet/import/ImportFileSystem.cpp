@@ -60,13 +60,16 @@ struct NoCaseLess {
 };
 using NameSet = std::set<std::string, NoCaseLess>;
 
-// A recorded name as the layout can hold it: names that are empty, hold "\", lost a character in
-// conversion or do not fit are repaired and made unique in their directory; others stay.
+// A recorded name as the layout can hold it: names that are empty, hold "\" or "/", are "." or
+// "..", lost a character in conversion or do not fit are repaired and made unique in their
+// directory; others stay.
 std::string FitName(std::string name, bool lossless, bool directory, NameSet& taken)
 {
-    const bool fits = !name.empty() && name.find('\\') == std::string::npos && lossless
-        && name.size() <= joliet::JolietFileName::kMaxStoredBytes
-        && (directory ? joliet::IsDirNameValid(name) : joliet::IsFileNameValid(name));
+    // A name the disc holds stays as it is even where this system would not make it (".config"),
+    // so that the next session lists the earlier files under their own names; only names that
+    // would act as a path (a separator, "." or "..") are repaired with the others.
+    const bool fits = !name.empty() && name.find_first_of("\\/") == std::string::npos && name != "." && name != ".."
+        && lossless && name.size() <= joliet::JolietFileName::kMaxStoredBytes;
     if (!fits) {
         if (directory)
             joliet::MakeDirNameValid(name);

@@ -513,9 +513,12 @@ TEST(Import, ForeignImagesGiveIsoinfosNamesSizesAndExtents)
 {
     testkit::TempDir dir;
     const std::string tree = dir.File("tree");
-    auto made = RunJudge("mkdir -p " + Quote(HostPath(tree)) + "/sub/deeper " + Quote(HostPath(tree)) + "/empty && cd "
-        + Quote(HostPath(tree))
+    // ".config" and a dotless name of 64 characters are names this system would not make, but they
+    // are the disc's and stay as recorded.
+    auto made = RunJudge("mkdir -p " + Quote(HostPath(tree)) + "/sub/deeper " + Quote(HostPath(tree)) + "/empty "
+        + Quote(HostPath(tree)) + "/.config && cd " + Quote(HostPath(tree))
         + " && echo one > one.txt && echo noext > NOEXT && head -c 9000 /dev/urandom > sub/b.bin"
+        + " && echo s > .config/settings && echo l > " + std::string(64, 'L')
         + " && echo deep > sub/deeper/c.txt && echo boot > boot.img"
         + " && for i in $(seq 1 90); do echo $i > \"sub/file number $i with a longer name.txt\"; done");
     ASSERT_EQ(made.exitCode, 0) << made.output;
