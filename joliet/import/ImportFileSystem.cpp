@@ -138,11 +138,9 @@ ISORETURN JolietFileSys::ImportFileSystem(CWnd* progress, DWORD sessionStart, Ta
     uint8_t sector[volbuild::kSectorBytes];
     if (!volbuild::VdFromCD::Find(disc, sessionStart, IsJolietDescriptor, sector))
         return ISO_INVALID_FSYS;
-    joliet::FormatIsoSupplimentVd format(sector);
-    if (!format.IsValid())
-        return ISO_INVALID_FSYS;
     volbuild::CDIsoSupplimentVd vd;
-    format.SetVd(vd);
+    if (!joliet::GetJolietVd(sector, vd))
+        return ISO_INVALID_FSYS;
     const uint32_t bs = vd.logicalBlockSize;
     std::vector<volbuild::CDPtRecord> table;
     if (!volbuild::IsCdBlockSize(bs)

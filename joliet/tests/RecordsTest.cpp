@@ -108,3 +108,24 @@ TEST(JolietRecords, EscapesOfAllThreeLevelsAreRecognised)
     sector[90] = 0x41;
     EXPECT_FALSE(HasJolietEscapes(sector.data()));
 }
+
+TEST(JolietRecords, ADescriptorReadsBackThroughItsUcs2Fields)
+{
+    std::vector<uint8_t> sector(volbuild::kSectorBytes, 0);
+    volbuild::CDIsoSupplimentVd model;
+    model.volumeId = "SESSION";
+    model.publisherId = "caf\xe9";
+    model.logicalBlockSize = 1024;
+    FormatIsoSupplimentVd format(sector.data());
+    format << model;
+    ASSERT_TRUE(format.Ok());
+    volbuild::CDIsoSupplimentVd read;
+    ASSERT_TRUE(GetJolietVd(sector.data(), read));
+    EXPECT_EQ(read.volumeId, "SESSION");
+    EXPECT_EQ(read.publisherId, "caf\xe9");
+    EXPECT_EQ(read.logicalBlockSize, 1024);
+    sector[6] = 2; // not descriptor version 1
+    read.volumeId = "kept";
+    EXPECT_FALSE(GetJolietVd(sector.data(), read));
+    EXPECT_EQ(read.volumeId, "kept");
+}

@@ -91,6 +91,16 @@ void FormatIsoSupplimentVd::SetUcs2Field(const std::string& text, size_t offset,
     std::memset(m_buf + offset + used, 0x20, width - used);
 }
 
+bool GetJolietVd(const uint8_t* sector, volbuild::CDIsoSupplimentVd& out)
+{
+    // The formatter only reads the sector it is laid over.
+    const FormatIsoSupplimentVd format(const_cast<uint8_t*>(sector));
+    if (!format.IsValid())
+        return false;
+    format.SetVd(out);
+    return true;
+}
+
 void SetJolietEscapes(volbuild::CDIsoPrimaryVd& vd)
 {
     std::memset(vd.escapes, 0, sizeof vd.escapes);

@@ -67,6 +67,10 @@ private:
     void Set(const std::string& s, volbuild::TextField f) { SetUcs2Field(s, f.offset, f.width); }
 };
 
+// Reads a supplementary descriptor sector into out, its texts through the UCS-2 fields; false,
+// with out untouched, when the sector is not a valid descriptor.
+bool GetJolietVd(const uint8_t* sector, volbuild::CDIsoSupplimentVd& out);
+
 // Escape sequences of UCS-2 Level 3 (ECMA-119 8.5.6, ISO 2022): 25 2F 45.
 void SetJolietEscapes(volbuild::CDIsoPrimaryVd& vd);
 // A descriptor's escapes name UCS-2 Level 1, 2 or 3 (25 2F 40, 43 or 45).
