@@ -343,6 +343,11 @@ TEST(Generation, ModeTwoAreaHasSubheadersAndTheReadmeSectorIsMarked)
     EXPECT_EQ(area.size(), size_t(l.fs->GetFsBytes()) / 2048 * 2056);
     ASSERT_GT(area.size(), 45240u);
     EXPECT_EQ(area.substr(45232, 8), std::string("\0\0\x89\0\0\0\x89\0", 8));
+    // Session sector 17 begins where the file system places it: its subheader, then the descriptor.
+    const DWORD svd = l.fs->GetActualFileByteCount(17 * 2048);
+    EXPECT_EQ(svd, 17u * 2056u);
+    EXPECT_EQ(area.substr(svd, 8), std::string("\0\0\x09\0\0\0\x09\0", 8));
+    EXPECT_EQ(area.substr(svd + 8, 6), "\002CD001");
     EXPECT_EQ(target.WriteMode(), 0) << "Mode 2 XA";
     auto read = RunJudge("cd " + Quote(HostPath(dir.Path()))
         + " && /usr/bin/python3 -c 'import sys\n"

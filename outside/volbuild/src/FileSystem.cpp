@@ -273,7 +273,8 @@ int IsoFileSys::CheckRootForFile(const CString& name, UINT messageId)
 
 DWORD IsoFileSys::GetActualFileByteCount(DWORD offset)
 {
-    return DWORD(volbuild::GetActualFileByteCount(offset, IsXa()));
+    // A sector of a Mode 2 XA image begins with its subheader, which a writer puts there first.
+    return DWORD(volbuild::SectorStart(offset / volbuild::kUserBytes, IsXa()) + offset % volbuild::kUserBytes);
 }
 
 int IsoFileSys::UpdatePadAndAddTrack(

@@ -208,7 +208,8 @@ public:
     int CheckRootForFile(const CString& name, UINT messageId);
     static DWORD GetNumBlocksIn(DWORD bytes, DWORD unit) { return DWORD(volbuild::GetNumBlocksIn(bytes, unit)); }
     static DWORD CalcNextLBN(DWORD lbn, DWORD bytes, DWORD unit) { return lbn + GetNumBlocksIn(bytes, unit); }
-    // Image offset of a session offset counted in 2048-byte sectors (2056 a sector in Mode 2 XA).
+    // Image offset of a session offset counted in 2048-byte sectors (2056 a sector in Mode 2 XA):
+    // for a sector's first byte, where the sector begins, its subheader first in Mode 2 XA.
     DWORD GetActualFileByteCount(DWORD offset);
     // Closes a track: pads it to 300 sectors (a track under 4 seconds cannot be recorded), adds the
     // padding to the last file's, reports it in `addedBytes` and hands the track to the target.
