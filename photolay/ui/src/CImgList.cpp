@@ -516,22 +516,60 @@ void CImgList::OnTimer(UINT_PTR id)
         m_ptPrev = m_ptLast;
         return;
     }
-    if (id == kExtendTimer && m_bExtending && m_nCell > 0) {
-        const CPoint pos = GetScrollPosition();
-        int g = ((m_ptLast.y + pos.y) / m_nRowHeight) * m_nColumns + (m_ptLast.x + pos.x) / (m_nCell + m_nGap) + 1;
-        if (g > m_nCount)
-            g = m_nCount;
-        if (g <= 0)
-            g = 1;
-        const int a = m_nAnchor;
-        const int first = std::min(a, g), last = std::max(a, g);
-        if (first == m_nFirst && last == m_nLast)
+    if (id == kExtendTimer && m_bExtending && m_nCell > 0)
+        ExtendToPointer();
+}
+
+void CImgList::ExtendToPointer()
+{
+    const CPoint pos = GetScrollPosition();
+    // The column is not limited: a point right of the last column counts into the next row.
+    int g = ((m_ptLast.y + pos.y) / m_nRowHeight) * m_nColumns + (m_ptLast.x + pos.x) / (m_nCell + m_nGap) + 1;
+    if (g > m_nCount) {
+        if (m_nLast == m_nCount)
             return;
-        const int oldFirst = m_nFirst, oldLast = m_nLast;
-        m_nFirst = WORD(first);
-        m_nLast = WORD(last);
-        InvalidateItems(std::min(oldFirst, first), std::max(oldLast, last), FALSE);
+        g = m_nCount;
     }
+    if (g <= 0) {
+        if (m_nFirst == 1)
+            return;
+        g = 1;
+    }
+    const int h = m_nFirst, l = m_nLast, a = std::max<int>(h, std::min<int>(m_nAnchor, l));
+    if ((h == a && l == g) || (h == g && l == a))
+        return;
+    // A pointer beyond the window scrolls the list toward it.
+    CRect client;
+    GetClientRect(&client);
+    if (m_ptLast.y < 0 || m_ptLast.y > client.bottom) {
+        int y = m_ptLast.y < 0 ? pos.y + m_ptLast.y - m_nRowHeight - 1
+                               : m_nRowHeight + pos.y + m_ptLast.y - client.bottom - 1;
+        y = std::max(0, std::min(y, std::max(0, m_nTotalHeight - int(client.Height()))));
+        if (y != pos.y) {
+            ScrollToPosition(CPoint(pos.x, y));
+            Invalidate(FALSE);
+        }
+    }
+    // The end nearer the item moves; the anchor always stays inside the range.
+    int first = h, last = l;
+    if (g < h) {
+        first = g;
+    } else if (g > l) {
+        last = g;
+    } else if (h < g && g <= a) {
+        first = g;
+    } else if (a <= g && g < l) {
+        last = g;
+    } else if (m_ptLast.y > m_ptPrev.y && h != a) {
+        first = a;
+    } else if (m_ptLast.y < m_ptPrev.y && l != a) {
+        last = a;
+    }
+    if (first == h && last == l)
+        return;
+    m_nFirst = WORD(first);
+    m_nLast = WORD(last);
+    InvalidateItems(std::min(h, first), std::max(l, last), FALSE);
 }
 
 void CImgList::EndDrag(BOOL bDrop, CPoint point)
@@ -607,19 +645,33 @@ void CImgList::EnsureVisible(int n, BOOL bToTop)
     Invalidate(FALSE);
 }
 
-void CImgList::MoveKeySelection(int newFirst, int newLast, BOOL bScrollToTop)
+void CImgList::ScrollToRow(int n, BOOL bToTop)
 {
-    newFirst = std::max(1, std::min(newFirst, int(m_nCount)));
-    newLast = std::max(newFirst, std::min(newLast, int(m_nCount)));
+    CRect client;
+    GetClientRect(&client);
+    const CPoint pos = GetScrollPosition();
+    const int row = (n - 1) / m_nColumns;
+    int y = bToTop ? row * m_nRowHeight : (row + 1) * m_nRowHeight - client.Height();
+    y = std::max(0, std::min(y, std::max(0, m_nTotalHeight - client.Height())));
+    if (y == pos.y)
+        return;
+    ScrollToPosition(CPoint(pos.x, y));
+    Invalidate(FALSE);
+}
+
+void CImgList::MoveKeySelection(int newFirst, int newLast, BOOL bSingle)
+{
     const int oldFirst = m_nFirst, oldLast = m_nLast;
+    if (bSingle)
+        m_nAnchor = WORD(newFirst);
     if (oldFirst == newFirst && oldLast == newLast)
         return;
     m_nFirst = WORD(newFirst);
     m_nLast = WORD(newLast);
     InvalidateItems(oldFirst, oldLast, FALSE);
     InvalidateItems(newFirst, newLast, FALSE);
-    EnsureVisible(newFirst, bScrollToTop);
-    if (oldFirst != newFirst)
+    // A range grown or shrunk with Shift is no new choice of item.
+    if (bSingle && oldFirst != newFirst)
         OnSelChange(newFirst);
 }
 
@@ -627,51 +679,120 @@ void CImgList::OnKeyDown(UINT nChar, UINT, UINT)
 {
     if (m_nCell <= 0 || !m_nFirst || (m_nDragState & 1))
         return;
-    const BOOL shift = ::GetKeyState(VK_SHIFT) < 0;
-    const int page = std::max(1, (m_nVisibleRows - 1) * m_nColumns);
-    int target = m_nFirst;
-    BOOL toTop = TRUE;
+    CRect client;
+    GetClientRect(&client);
+    if ((nChar == VK_LEFT || nChar == VK_RIGHT) && (m_nFlags & flagList) && m_nTotalWidth > client.Width()) {
+        // Text wider than the window: the arrows scroll it instead.
+        SendMessage(WM_HSCROLL, nChar == VK_LEFT ? SB_LINELEFT : SB_LINERIGHT, 0);
+        return;
+    }
+    const int count = m_nCount, columns = m_nColumns, first = m_nFirst, last = m_nLast;
+    const CPoint pos = GetScrollPosition();
+    // The items of the rows at the top and bottom edges, partly visible rows counted.
+    const int firstVisible = std::min(count, int(pos.y) / m_nRowHeight * columns + 1);
+    const int lastVisible
+        = std::min(count, ((int(pos.y) + std::max(1, int(client.Height())) - 1) / m_nRowHeight + 1) * columns);
+    const int page = std::max(1, (m_nVisibleRows - 1) * columns);
+    const int bottomRowStart = (m_nRows - 1) * columns + 1;
+    // Page Up and Page Down go to the edge of the visible items first, then a page on.
+    auto pageUp = [&](int n) {
+        return n < firstVisible || n > lastVisible ? n : n != firstVisible ? firstVisible : std::max(1, n - page);
+    };
+    auto pageDown = [&](int n) {
+        return n < firstVisible || n > lastVisible ? n : n != lastVisible ? lastVisible : std::min(count, n + page);
+    };
+    const BOOL backward = nChar == VK_LEFT || nChar == VK_UP || nChar == VK_PRIOR || nChar == VK_HOME;
+    // Home scrolls to the origin, End to the end.
+    auto scrollToEdge = [&] {
+        if (nChar == VK_END) {
+            ScrollToRow(count, FALSE);
+        } else if (pos != CPoint(0, 0)) {
+            ScrollToPosition(CPoint(0, 0));
+            Invalidate(FALSE);
+        }
+    };
+
+    if (::GetKeyState(VK_SHIFT) >= 0) {
+        int n = first;
+        switch (nChar) {
+        case VK_PRIOR:
+            n = pageUp(first);
+            break;
+        case VK_NEXT:
+            n = pageDown(first);
+            break;
+        case VK_HOME:
+            n = 1;
+            break;
+        case VK_END:
+            n = count;
+            break;
+        case VK_LEFT:
+            n = std::max(1, first - 1);
+            break;
+        case VK_RIGHT:
+            n = std::min(count, first + 1);
+            break;
+        case VK_UP:
+            // In the top row a range collapses to its first item.
+            n = first > columns ? first - columns : first;
+            break;
+        case VK_DOWN:
+            n = first >= bottomRowStart ? first : std::min(count, first + columns);
+            break;
+        default:
+            return;
+        }
+        MoveKeySelection(n, n, TRUE);
+        if (nChar == VK_PRIOR || nChar == VK_NEXT)
+            ScrollToRow(n, nChar == VK_PRIOR);
+        else if (nChar == VK_HOME || nChar == VK_END)
+            scrollToEdge();
+        else
+            EnsureVisible(n, backward);
+        return;
+    }
+
+    // With Shift the anchor stays and the range's other end moves, never past the anchor.
+    int anchor = m_nAnchor;
+    if (anchor < first || anchor > last)
+        anchor = first;
+    m_nAnchor = WORD(anchor);
+    if (nChar == VK_HOME || nChar == VK_END) {
+        MoveKeySelection(nChar == VK_HOME ? 1 : anchor, nChar == VK_HOME ? anchor : count, FALSE);
+        scrollToEdge();
+        return;
+    }
+    // A single item grows the way the key points.
+    const BOOL lastMoves = anchor < last || (anchor == first && first == last && !backward);
+    const int end = lastMoves ? last : first;
+    int moved = end;
     switch (nChar) {
-    case VK_LEFT:
-        target = m_nFirst - 1;
-        break;
-    case VK_RIGHT:
-        target = (shift && m_nAnchor < m_nLast ? m_nLast : m_nFirst) + 1;
-        toTop = FALSE;
-        break;
-    case VK_UP:
-        target = m_nFirst - m_nColumns;
-        break;
-    case VK_DOWN:
-        target = (shift && m_nAnchor < m_nLast ? m_nLast : m_nFirst) + m_nColumns;
-        toTop = FALSE;
-        break;
     case VK_PRIOR:
-        target = m_nFirst - page;
+        moved = pageUp(end);
         break;
     case VK_NEXT:
-        target = m_nFirst + page;
-        toTop = FALSE;
+        moved = pageDown(end);
         break;
-    case VK_HOME:
-        target = 1;
+    case VK_LEFT:
+        moved = end - 1;
         break;
-    case VK_END:
-        target = m_nCount;
-        toTop = FALSE;
+    case VK_RIGHT:
+        moved = end + 1;
+        break;
+    case VK_UP:
+        moved = end - columns;
+        break;
+    case VK_DOWN:
+        moved = end + columns;
         break;
     default:
         return;
     }
-    target = std::max(1, std::min(target, int(m_nCount)));
-    if (shift) {
-        const int anchor = m_nAnchor ? m_nAnchor : (m_nAnchor = m_nFirst);
-        MoveKeySelection(std::min(anchor, target), std::max(anchor, target), toTop);
-        EnsureVisible(target, toTop);
-    } else {
-        MoveKeySelection(target, target, toTop);
-        m_nAnchor = WORD(target);
-    }
+    moved = std::max(1, std::min(moved, count));
+    moved = lastMoves ? std::max(moved, anchor) : std::min(moved, anchor);
+    MoveKeySelection(lastMoves ? anchor : moved, lastMoves ? moved : anchor, FALSE);
+    EnsureVisible(moved, backward);
 }
 
 void CImgList::OnSetFocus(CWnd*)
@@ -753,11 +874,17 @@ int CImgList::GetDropIndex(CPoint p, CSize size) const
 
 int CImgList::GetDropScroll(CPoint p, CSize size) const
 {
+    if (m_nCell <= 0 || m_nCount == 0)
+        return 0;
     CRect client;
     GetClientRect(&client);
-    if (p.y < 0)
-        return -1;
-    if (p.y + size.cy > client.bottom)
-        return 1;
+    const CPoint pos = GetScrollPosition();
+    // The list scrolls only while the image would drop at the front or at the end, faster the
+    // farther it has left the pane, and never away from the edge it passed.
+    const int index = GetDropIndex(p, size);
+    if (index == 0 && pos.y > 0)
+        return std::min(0, int(size.cy + p.y) / 20 - 1);
+    if (index == m_nCount && m_nTotalHeight > pos.y + client.Height())
+        return std::max(0, int(p.y - client.bottom) / 20 + 1);
     return 0;
 }

@@ -81,7 +81,13 @@ protected:
     void RecalcLayout(int cx, int cy);
     void EvictFarthest(int n);
     void EndDrag(BOOL bDrop, CPoint point);
-    void MoveKeySelection(int newFirst, int newLast, BOOL bScrollToTop);
+    // Shift-drag: moves an end of the range to the item under the last pointer position.
+    void ExtendToPointer();
+    // Sets the range a key chose and repaints the cells that changed; a single item (no Shift)
+    // also becomes the anchor and, when it is a new first item, the subclass hears of it.
+    void MoveKeySelection(int newFirst, int newLast, BOOL bSingle);
+    // Scrolls the row of item n to the top or the bottom of the window, as far as the list goes.
+    void ScrollToRow(int n, BOOL bToTop);
     void StartDrag(CPoint point);
     // The drag image follows the pointer (client coordinates of this pane).
     void MoveDragImage(CPoint point);
