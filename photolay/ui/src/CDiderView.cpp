@@ -41,6 +41,7 @@ ON_MESSAGE(UM_FOCUSEDIT, OnFocusEdit)
 ON_WM_RBUTTONDOWN()
 ON_WM_RBUTTONUP()
 ON_WM_SETFOCUS()
+ON_WM_SIZE()
 ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateHasSelection)
 ON_COMMAND(ID_REMOVE_ALL, OnRemoveAll)
@@ -584,6 +585,18 @@ void CDiderView::OnSetFocus(CWnd* pOldWnd)
     CMainFrame* frame = CMainFrame::Of(this);
     if (frame && m_nCell > 0 && frame->m_wndCombo.m_hWnd && frame->m_wndCombo.GetCount() > 0)
         frame->m_wndCombo.ShowWindow(SW_HIDE);
+}
+
+void CDiderView::OnSize(UINT nType, int cx, int cy)
+{
+    CImgList::OnSize(nType, cx, cy);
+    // The active view takes the focus after a size change, unless its frame is not the active
+    // window (a dialog is up) or the focus is already here or in a name being typed.
+    CFrameWnd* frame = GetParentFrame();
+    const HWND focus = ::GetFocus();
+    if (nType != SIZE_MINIMIZED && frame && frame->GetActiveView() == this && ::GetActiveWindow() == frame->m_hWnd
+        && focus != m_hWnd && !(focus && ::IsChild(m_hWnd, focus)))
+        SetFocus();
 }
 
 // ----- printing

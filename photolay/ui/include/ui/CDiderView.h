@@ -50,6 +50,7 @@ public:
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnRButtonUp(UINT nFlags, CPoint point);
     void OnSetFocus(CWnd* pOldWnd);
+    void OnSize(UINT nType, int cx, int cy);
     LRESULT OnAddImage(WPARAM wParam, LPARAM lParam);
     LRESULT OnAddImages(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetSelectionMessage(WPARAM wParam, LPARAM lParam);
