@@ -1,6 +1,7 @@
 // The layout pane over thirty images: printed into a bitmap of a page's size, as on a printer, the
 // list view goes four rows of three to a page, so three pages, the third holding six; and the pane
 // takes the focus when its size changes.
+#include "../../app/tests/ProgramRun.h"
 #include "../../layout/tests/LayoutDoubles.h"
 #include "ui/CDiderDoc.h"
 #include "ui/CDiderView.h"
@@ -8,12 +9,9 @@
 
 #include <classlib/AfxOle.h>
 #include <classlib/CFrameWnd.h>
-#include <testkit/TempDir.h>
-#include <testkit/WindowDriver.h>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 
 namespace {
@@ -29,16 +27,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(AfxOleInit());
-        testkit::Process reg(testkit::BinFolder() + "\\burnwell.exe /RegServer");
-        ASSERT_TRUE(reg.Started());
-        ASSERT_EQ(reg.WaitForExit(), std::optional<DWORD>(0));
-        char windows[MAX_PATH] = {};
-        GetWindowsDirectoryA(windows, MAX_PATH);
-        m_ini = std::string(windows) + "\\burnwell.ini";
-        {
-            std::ofstream out(m_ini, std::ios::binary | std::ios::trunc);
-            out << "[Burnwell]\r\nQuiet=1\r\nOutput=" << m_dir.File("discs") << "\r\n";
-        }
+        m_burnwell = std::make_unique<BurnwellRun>(m_dir);
         m_app = std::make_unique<CLayoutApp>();
         m_doc = new CDiderDoc;
         std::vector<std::string> names;
@@ -64,13 +53,12 @@ protected:
         if (m_frame)
             m_frame->DestroyWindow();
         m_app.reset();
-        if (!m_ini.empty())
-            DeleteFileA(m_ini.c_str());
         AfxOleTerm();
+        m_burnwell.reset();
     }
 
     testkit::TempDir m_dir;
-    std::string m_ini;
+    std::unique_ptr<BurnwellRun> m_burnwell;
     std::unique_ptr<CLayoutApp> m_app;
     CDiderDoc* m_doc = nullptr;
     CFrameWnd* m_frame = nullptr;
