@@ -104,8 +104,13 @@ void CFxPage::ShowValues()
     if (!m_hWnd)
         return;
     for (const FxSlider& s : m_sliders) {
+        CSliderCtrl* control = SliderControl(s.id);
+        // A disabled slider stands for no value (a band the rate cannot carry, a pan without a
+        // second channel): its thumb and label stay as they are, though the setting is kept.
+        if (control && !control->IsWindowEnabled())
+            continue;
         const int v = std::clamp(*s.value, s.min, s.max);
-        if (CSliderCtrl* control = SliderControl(s.id))
+        if (control)
             control->SetPos(s.vertical ? s.min + s.max - v : v);
         if (s.valueId) {
             char text[64];

@@ -162,8 +162,8 @@ CFxGraphicEQGenPage::CFxGraphicEQGenPage(GraphicEqSettings& s, uint32_t rate)
 
 BOOL CFxGraphicEQGenPage::OnInitDialog()
 {
-    const BOOL result = CFxPage::OnInitDialog();
-    // A band the rate cannot carry acts not at all; its slider and labels are disabled.
+    // A band the rate cannot carry acts not at all; its slider and labels are disabled before the
+    // values are first shown, so that they show none.
     struct Band {
         int index, label;
     } const top[] = {{7, IDC_EQ_LABEL_4K}, {8, IDC_EQ_LABEL_8K}, {9, IDC_EQ_LABEL_16K}};
@@ -174,7 +174,7 @@ BOOL CFxGraphicEQGenPage::OnInitDialog()
         Enable(this, m_sliders[size_t(band.index)].valueId, enabled);
         Enable(this, band.label, enabled);
     }
-    return result;
+    return CFxPage::OnInitDialog();
 }
 
 CFxFadeGenPage::CFxFadeGenPage(FadeSettings& s, bool stereo)
@@ -192,11 +192,10 @@ CFxFadeGenPage::CFxFadeGenPage(FadeSettings& s, bool stereo)
 
 BOOL CFxFadeGenPage::OnInitDialog()
 {
-    const BOOL result = CFxPage::OnInitDialog();
-    // A mono sound has no balance to move.
+    // A mono sound has no balance to move: its pan sliders are disabled before the values show.
     Enable(this, IDC_FADE_INITIAL_PAN, m_bStereo);
     Enable(this, IDC_FADE_FINAL_PAN, m_bStereo);
-    return result;
+    return CFxPage::OnInitDialog();
 }
 
 CFxInvertGenPage::CFxInvertGenPage(InvertSettings& s, bool mono)

@@ -350,11 +350,16 @@ TEST(EffectSheet, PagesShowTheirSoundsChannelsAndRate)
             EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page.m_hWnd, id))) << id;
         EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page.m_hWnd, IDC_EQ_SLIDER_2K)));
         EXPECT_EQ(eq.GetSettings().gainDb[9], 6) << "a disabled band keeps its gain";
+        // ... but shows none: its thumb stands at 0 dB, its label is empty.
+        EXPECT_EQ(::SendDlgItemMessageA(page.m_hWnd, IDC_EQ_SLIDER_16K, TBM_GETPOS, 0, 0), 0);
+        EXPECT_EQ(testkit::ControlText(page.m_hWnd, IDC_EQ_VALUE_16K), "");
     }
     {
         CFxGraphicEQGenPage page(eq.GetSettings(), 44100);
         ShownSheet shown(page);
         EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page.m_hWnd, IDC_EQ_SLIDER_16K)));
+        EXPECT_EQ(::SendDlgItemMessageA(page.m_hWnd, IDC_EQ_SLIDER_16K, TBM_GETPOS, 0, 0), -6);
+        EXPECT_EQ(testkit::ControlText(page.m_hWnd, IDC_EQ_VALUE_16K), "6");
     }
     CFxAmplify amplify;
     {
@@ -367,10 +372,13 @@ TEST(EffectSheet, PagesShowTheirSoundsChannelsAndRate)
         EXPECT_EQ(amplify.GetSettings().volume, 180);
     }
     CFxFade fade;
+    fade.GetSettings().initialPan = -40;
     {
         CFxFadeGenPage page(fade.GetSettings(), false);
         ShownSheet shown(page);
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page.m_hWnd, IDC_FADE_INITIAL_PAN)));
+        EXPECT_EQ(::SendDlgItemMessageA(page.m_hWnd, IDC_FADE_INITIAL_PAN, TBM_GETPOS, 0, 0), 0)
+            << "a mono sound shows no pan";
         EXPECT_EQ(testkit::ControlText(page.m_hWnd, IDC_FADE_FINAL_VALUE), "100%");
     }
 }
