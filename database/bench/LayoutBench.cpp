@@ -11,10 +11,9 @@
 #include <burnwell/CVBTPrefs.h>
 #include <classlib/CArchive.h>
 #include <classlib/CMemFile.h>
+#include <testkit/ProcessMemory.h>
 
 #include <windows.h>
-
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,14 +45,6 @@ void Row(const std::string& measure, double ours, double yardstick, double goal,
     std::printf("%-40s %12.3f%-2s %12.3f%-2s %8.2f %9s%.2f%s\n", measure.c_str(), ours, unit, yardstick, unit, ratio,
         "<= ", goal, met ? "" : "  MISSED");
     std::fflush(stdout);
-}
-
-double PeakCommitted()
-{
-    PROCESS_MEMORY_COUNTERS counters {};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return static_cast<double>(counters.PeakPagefileUsage);
 }
 
 using Costs = std::map<std::string, double>; // operation -> microseconds a file
@@ -145,7 +136,7 @@ Costs Measure(int files, bool spread)
     }
     costs["plan"] = (Now() - t) * 1e6 / files;
     // The layout's own peak: built, its views loaded, planned (the archive's copies come after).
-    costs["peak"] = PeakCommitted();
+    costs["peak"] = double(testkit::PeakMemory(testkit::PeakOf::Committed));
 
     t = Now();
     std::vector<BYTE> bytes;

@@ -12,6 +12,7 @@
 
 #include "testkit/HostPath.h"
 #include "testkit/Judge.h"
+#include "testkit/ProcessMemory.h"
 #include "testkit/TempDir.h"
 
 #include <burnwell/CVBTPrefs.h>
@@ -22,8 +23,6 @@
 #include <database/FileParams.h>
 
 #include <windows.h>
-
-#include <psapi.h>
 
 #include <cstdio>
 #include <memory>
@@ -107,14 +106,6 @@ void Synthetic(Layout& l, int files, int folders)
         p.dataMode = DM_GLOBAL;
         (folders ? dirs[size_t(i % folders)] : l.db->GetRootNode())->AddFile(&p, 0, nullptr, nullptr);
     }
-}
-
-double PeakCommitted()
-{
-    PROCESS_MEMORY_COUNTERS counters {};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return double(counters.PeakPagefileUsage);
 }
 
 double Generate(Layout& l, const std::string& area)
@@ -294,14 +285,14 @@ for i in range(count):
         const std::string t = dir.File("mem" + std::to_string(k));
         RunJudge(
             "/usr/bin/python3 -c " + Quote(make) + " " + Quote(HostPath(t)) + " 100 4 " + std::to_string(tops[k]), 600);
-        const double before = PeakCommitted();
+        const double before = double(testkit::PeakMemory(testkit::PeakOf::Committed));
         RecordOptions options;
         options.folder = t;
         options.image = dir.File("mem.iso");
         RecordReport report;
         if (!RecordFolder(options, report, RecordCallbacks()))
             std::fprintf(stderr, "record failed: %s\n", report.error.c_str());
-        rise[k] = PeakCommitted() - before;
+        rise[k] = double(testkit::PeakMemory(testkit::PeakOf::Committed)) - before;
         DeleteFileA(dir.File("mem.iso").c_str());
     }
     Row("record peak rise, 4 MB files, after 30 KB", rise[1] / 1048576.0, (rise[0] + 1048576.0) / 1048576.0, 1.0, "MB");

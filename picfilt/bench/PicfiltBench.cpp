@@ -2,9 +2,6 @@
 // ratio and the goal. Exits 1 when a goal is missed.
 #include <windows.h>
 
-// psapi.h needs the types windows.h declares.
-#include <psapi.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +11,7 @@
 #include "picfilt/Image.h"
 #include "testkit/HostPath.h"
 #include "testkit/Judge.h"
+#include "testkit/ProcessMemory.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -68,14 +66,6 @@ void Row(const char* measure, double ours, double yardstick, double goal, const 
         "<= ", goal, met ? "" : "  MISSED");
 }
 
-std::size_t Committed()
-{
-    PROCESS_MEMORY_COUNTERS counters {};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return counters.PeakPagefileUsage;
-}
-
 } // namespace
 
 int main()
@@ -95,9 +85,9 @@ int main()
 
     // Memory first, while the process has not yet peaked: what a decode needs beyond the image.
     {
-        std::size_t before = Committed();
+        std::size_t before = testkit::PeakMemory(testkit::PeakOf::Committed);
         Image decoded(jpg420.c_str(), 0);
-        std::size_t peak = Committed();
+        std::size_t peak = testkit::PeakMemory(testkit::PeakOf::Committed);
         double image = double(decoded.height) * decoded.stride;
         double extra = double(peak - before) - image;
         double budget = 3072.0 * 16 * 3 + 65536;

@@ -8,6 +8,8 @@
 // its file on its command line; the waveform worker is off, so only the paste and the display read.
 #include "ProgramDriver.h"
 
+#include <testkit/ProcessMemory.h>
+
 #include <cstdio>
 #include <string>
 
@@ -53,7 +55,7 @@ Run PasteRun(uint32_t seconds)
     else
         std::printf(
             "bytes read by the editor before and after the paste of %u s: %lld, %lld\n", seconds, before, after);
-    run.peakMB = PeakMemoryMB(editor.process.Id());
+    run.peakMB = double(testkit::PeakMemory(testkit::PeakOf::WorkingSet, editor.process.Id())) / (1 << 20);
     // Nothing is saved: the editor asks about the new sound, and No ends it.
     run.ok = editor.Close() && run.bytesRead >= 0;
     return run;

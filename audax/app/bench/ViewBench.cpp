@@ -12,6 +12,8 @@
 // zoom 2048 reads nothing.
 #include "ProgramDriver.h"
 
+#include <testkit/ProcessMemory.h>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -102,7 +104,7 @@ Measured Open(const std::string& title, unsigned seconds)
     // A sound that fits the screen at less than 2048 frames a column gets no levels: its worker
     // reads nothing, and the view holds all there is.
     if (editor->MaxZoom() < 2048) {
-        m.peakMB = PeakMemoryMB(editor->process.Id());
+        m.peakMB = double(testkit::PeakMemory(testkit::PeakOf::WorkingSet, editor->process.Id())) / (1 << 20);
         m.ok = editor->Close();
         return m;
     }
@@ -132,7 +134,7 @@ Measured Open(const std::string& title, unsigned seconds)
             },
             testkit::Millis(120000)))
         return Failed(m, title, "a scroll at zoom 2048 still read the sound");
-    m.peakMB = PeakMemoryMB(editor->process.Id());
+    m.peakMB = double(testkit::PeakMemory(testkit::PeakOf::WorkingSet, editor->process.Id())) / (1 << 20);
 
     // Repaints at the zoom the sound opened with.
     if (!editor->SetZoom(openZoom))

@@ -1,7 +1,6 @@
 #include "ProgramDriver.h"
 
 #include <commctrl.h>
-#include <psapi.h>
 #include <shlwapi.h>
 
 #include <algorithm>
@@ -346,17 +345,6 @@ long long FolderReads::Count()
         at = end == std::string::npos ? log.size() : end + 1;
     }
     return reads;
-}
-
-double PeakMemoryMB(DWORD processId)
-{
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
-    PROCESS_MEMORY_COUNTERS counters {};
-    counters.cb = sizeof counters;
-    const bool read = process && GetProcessMemoryInfo(process, &counters, sizeof counters);
-    if (process)
-        CloseHandle(process);
-    return read ? double(counters.PeakWorkingSetSize) / (1 << 20) : 0;
 }
 
 Pixels ClientPixels(HWND window)

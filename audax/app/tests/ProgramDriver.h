@@ -146,9 +146,6 @@ private:
     int m_marks = 0;
 };
 
-// The program's peak working set so far, in MB; 0 when it cannot be read.
-double PeakMemoryMB(DWORD processId);
-
 // The pixels of a window's client area as the screen shows them, rows from the top, 0x00RRGGBB.
 // The window is raised above every other first, so that nothing covers it.
 struct Pixels {

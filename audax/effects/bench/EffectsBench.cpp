@@ -16,11 +16,10 @@
 
 #include "testkit/HostPath.h"
 #include "testkit/Judge.h"
+#include "testkit/ProcessMemory.h"
 #include "testkit/TempDir.h"
 
 #include <windows.h>
-
-#include <psapi.h>
 
 #include <chrono>
 #include <cmath>
@@ -128,9 +127,7 @@ size_t PeakAfterStreaming(const Effect& fx, double seconds)
         std::memset(block.data(), int(first & 0x7F), block.size());
         effect->Process({block.data(), kCd, first}, 0, unsigned(std::min<uint64_t>(perBlock, frames - first)));
     }
-    PROCESS_MEMORY_COUNTERS counters {};
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return counters.PeakWorkingSetSize;
+    return testkit::PeakMemory(testkit::PeakOf::WorkingSet);
 }
 
 } // namespace

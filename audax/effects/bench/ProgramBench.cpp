@@ -10,9 +10,8 @@
 
 #include "testkit/HostPath.h"
 #include "testkit/Judge.h"
+#include "testkit/ProcessMemory.h"
 #include "testkit/TempDir.h"
-
-#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -64,12 +63,7 @@ Measured RunInEditor(const std::string& file, const std::string& title, const Ca
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     m.seconds = Since(start);
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, editor.process.Id());
-    PROCESS_MEMORY_COUNTERS counters {};
-    if (process && GetProcessMemoryInfo(process, &counters, sizeof counters))
-        m.peakBytes = counters.PeakWorkingSetSize;
-    if (process)
-        CloseHandle(process);
+    m.peakBytes = testkit::PeakMemory(testkit::PeakOf::WorkingSet, editor.process.Id());
     return m;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the program tests share: the program's profile, Burnwell's stand-in set up for a test and
-// ended with it, a Photo CD made in a folder, and how much a part of the screen shows.
+// What the program tests share: the program started and closed, its profile, Burnwell's stand-in
+// set up for a test and ended with it, a Photo CD made in a folder, and how much a part of the
+// screen shows.
 #include "../../sources/tests/PhotoCdWriter.h"
 
 #include <optidrv/Tray.h>
@@ -12,8 +13,46 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
+
+// photolay.exe started for a test, with its main window up. The real pointer is moved out of the
+// way first, so that only the test's own posted mouse messages reach the panes.
+class PhotolayRun {
+public:
+    PhotolayRun()
+    {
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 4, GetSystemMetrics(SM_CYSCREEN) - 4);
+        m_program.emplace("photolay.exe");
+        if (m_program->Started())
+            m_frame = testkit::FindTopWindow(m_program->Id(), "Pictorum");
+    }
+    PhotolayRun(const PhotolayRun&) = delete;
+    PhotolayRun& operator=(const PhotolayRun&) = delete;
+
+    // Null when the program did not start or showed no main window in time.
+    HWND Frame() const { return m_frame; }
+    DWORD Id() const { return m_program->Id(); }
+
+    // Closes the main window, declining to save a changed layout, and expects the program to end.
+    void Close()
+    {
+        PostMessageA(m_frame, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(testkit::WaitFor(
+            [&] {
+                if (auto ask = testkit::WaitForMessageBox(Id(), testkit::Millis(0)))
+                    testkit::AnswerMessageBox(*ask, IDNO);
+                return m_program->WaitForExit(testkit::Millis(0)).has_value();
+            },
+            testkit::Millis(20000)))
+            << "the program did not end";
+    }
+
+private:
+    std::optional<testkit::Process> m_program;
+    HWND m_frame = nullptr;
+};
 
 // A string value of the program's profile.
 inline void SetProfile(const char* section, const char* name, const std::string& value)

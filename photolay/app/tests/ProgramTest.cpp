@@ -78,11 +78,8 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     const std::string disc = MakePhotoCd(dir, {"768x512", "512x768", "768x512", "768x512", "768x512"});
     InsertSourceDisc(kLetter, disc);
 
-    // The test's own posted mouse messages drive the program; the real pointer stays out of the way.
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 4, GetSystemMetrics(SM_CYSCREEN) - 4);
-    testkit::Process program("photolay.exe");
-    ASSERT_TRUE(program.Started());
-    HWND frame = testkit::FindTopWindow(program.Id(), "Pictorum");
+    PhotolayRun program;
+    HWND frame = program.Frame();
     ASSERT_NE(frame, nullptr);
     HWND source = testkit::FindControl(frame, kSourcePane);
     HWND layout = testkit::FindControl(frame, kLayoutPane);
@@ -281,9 +278,5 @@ TEST(Program, ShowsADiscsThumbnailsAndTakesThemIntoTheLayout)
     PostMessageA(preview, WM_CLOSE, 0, 0);
     EXPECT_TRUE(testkit::WaitFor([&] { return !IsWindow(preview); }));
 
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    // The modified layout asks whether to save it: no.
-    if (auto box = testkit::WaitForMessageBox(program.Id(), testkit::Millis(5000)))
-        testkit::AnswerMessageBox(*box, IDNO);
-    EXPECT_TRUE(program.WaitForExit(testkit::Millis(20000)).has_value());
+    program.Close();
 }

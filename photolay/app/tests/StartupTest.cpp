@@ -86,9 +86,8 @@ TEST(Startup, TellsWhyItCannotStartAndRefusesALayoutTooBigForADisc)
     SetEndOfFile(big);
     CloseHandle(big);
     InsertSourceDisc(kLetter, disc);
-    testkit::Process program("photolay.exe");
-    ASSERT_TRUE(program.Started());
-    HWND frame = testkit::FindTopWindow(program.Id(), "Pictorum");
+    PhotolayRun program;
+    HWND frame = program.Frame();
     ASSERT_NE(frame, nullptr);
     // Add All is taken once the disc is read.
     EXPECT_TRUE(testkit::WaitFor(
@@ -108,10 +107,7 @@ TEST(Startup, TellsWhyItCannotStartAndRefusesALayoutTooBigForADisc)
     ASSERT_TRUE(tooBig.has_value());
     EXPECT_NE(tooBig->text.find("too big to fit onto a CD"), std::string::npos) << tooBig->text;
     testkit::AnswerMessageBox(*tooBig, IDOK);
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    if (auto ask = testkit::WaitForMessageBox(program.Id(), testkit::Millis(5000)))
-        testkit::AnswerMessageBox(*ask, IDNO);
-    EXPECT_TRUE(program.WaitForExit(testkit::Millis(20000)).has_value());
+    program.Close();
     WIN32_FIND_DATAA found {};
     HANDLE find = FindFirstFileA(dir.File("discs\\*.iso").c_str(), &found);
     EXPECT_EQ(find, INVALID_HANDLE_VALUE) << "a disc was recorded: " << found.cFileName;
@@ -145,10 +141,8 @@ TEST(DiscChange, FollowsAnotherSerialUnderTheSameLabelAndADiscWithoutALabel)
     const DWORD serialA = volume(label);
     ASSERT_EQ(label, "HOLIDAY") << "the fixture's label is not seen";
 
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 4, GetSystemMetrics(SM_CYSCREEN) - 4);
-    testkit::Process program("photolay.exe");
-    ASSERT_TRUE(program.Started());
-    HWND frame = testkit::FindTopWindow(program.Id(), "Pictorum");
+    PhotolayRun program;
+    HWND frame = program.Frame();
     ASSERT_NE(frame, nullptr);
     HWND source = testkit::FindControl(frame, kSourcePane);
     ASSERT_NE(source, nullptr);
@@ -190,8 +184,5 @@ TEST(DiscChange, FollowsAnotherSerialUnderTheSameLabelAndADiscWithoutALabel)
     EXPECT_TRUE(testkit::WaitFor([&] { return CellShows(source, 4); }, testkit::Millis(30000)))
         << "the disc without a label was not read";
 
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    if (auto ask = testkit::WaitForMessageBox(program.Id(), testkit::Millis(5000)))
-        testkit::AnswerMessageBox(*ask, IDNO);
-    EXPECT_TRUE(program.WaitForExit(testkit::Millis(20000)).has_value());
+    program.Close();
 }

@@ -133,10 +133,9 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
     SetProfile("Paths", "ImagePath", dir.File("NOWHERE"));
     SetProfile("Paths", "CheckName", "");
 
-    testkit::Process program("photolay.exe");
-    ASSERT_TRUE(program.Started());
+    PhotolayRun program;
     const DWORD id = program.Id();
-    HWND frame = testkit::FindTopWindow(id, "Pictorum");
+    HWND frame = program.Frame();
     ASSERT_NE(frame, nullptr);
     HWND source = testkit::FindControl(frame, kSourcePane);
     HWND layout = testkit::FindControl(frame, kLayoutPane);
@@ -225,13 +224,11 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
     })) << "no note once the source is gone";
 
     // ----- the catalog disc, by way of Choose Items' folder: the folder itself is the source.
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(program.WaitForExit(testkit::Millis(20000)).has_value());
+    program.Close();
     SetProfile("Paths", "ImagePath", disc);
-    testkit::Process second("photolay.exe");
-    ASSERT_TRUE(second.Started());
+    PhotolayRun second;
     const DWORD id2 = second.Id();
-    frame = testkit::FindTopWindow(id2, "Pictorum");
+    frame = second.Frame();
     ASSERT_NE(frame, nullptr);
     source = testkit::FindControl(frame, kSourcePane);
     layout = testkit::FindControl(frame, kLayoutPane);
@@ -431,8 +428,5 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
         << testkit::WindowText(rows[1]);
     Shot("layout-rename-refused");
 
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    if (auto ask = testkit::WaitForMessageBox(id2, testkit::Millis(5000)))
-        testkit::AnswerMessageBox(*ask, IDNO);
-    EXPECT_TRUE(second.WaitForExit(testkit::Millis(20000)).has_value());
+    second.Close();
 }

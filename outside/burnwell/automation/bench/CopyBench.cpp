@@ -6,10 +6,10 @@
 #include <optidrv/Tray.h>
 #include <testkit/HostPath.h>
 #include <testkit/Judge.h>
+#include <testkit/ProcessMemory.h>
 #include <testkit/TempDir.h>
 #include <testkit/WindowDriver.h>
 
-#include <psapi.h>
 #include <windows.h>
 
 #include <chrono>
@@ -55,17 +55,6 @@ std::string MakeDisc(const testkit::TempDir& dir, const std::string& name, int f
     return dir.Write(name + ".cue", "FILE \"" + name + ".bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n");
 }
 
-size_t PeakMemory(DWORD process)
-{
-    HANDLE h = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process);
-    PROCESS_MEMORY_COUNTERS counters {};
-    counters.cb = sizeof counters;
-    const bool ok = h && GetProcessMemoryInfo(h, &counters, sizeof counters);
-    if (h)
-        CloseHandle(h);
-    return ok ? counters.PeakWorkingSetSize : 0;
-}
-
 } // namespace
 
 int main()
@@ -106,13 +95,13 @@ int main()
         optidrv::SetDriveSetting(kLetter, "Image", shortDisc);
         optidrv::SetDriveSetting(kLetter, "Tray", "");
         doc.CopyDisc("R", "SHORT", nullptr, options.m_lpDispatch);
-        shortPeak = PeakMemory(server);
+        shortPeak = testkit::PeakMemory(testkit::PeakOf::WorkingSet, server);
 
         optidrv::SetDriveSetting(kLetter, "Image", longDisc);
         const double start = Now();
         doc.CopyDisc("R", "LONG", nullptr, options.m_lpDispatch);
         copyMs = Now() - start;
-        longPeak = PeakMemory(server);
+        longPeak = testkit::PeakMemory(testkit::PeakOf::WorkingSet, server);
         options.SetSimulate(TRUE);
         options.SetRecordAfterSimulate(FALSE);
         const double readStart = Now();
