@@ -198,11 +198,6 @@ DWORD CArchive::ReadCount()
     return ReadCount(1);
 }
 
-UINT CArchive::GetObjectSchema()
-{
-    return std::exchange(m_nObjectSchema, static_cast<UINT>(-1));
-}
-
 DWORD CArchive::ReadCount(UINT nMinBytesEach)
 {
     WORD w = 0;
@@ -319,8 +314,7 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 {
     DWORD obTag = 0;
-    UINT schema = 0;
-    CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &schema, &obTag);
+    CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, nullptr, &obTag);
     if (!pClassRef) {
         if (obTag >= m_loadArray.size() || m_loadArray[obTag].isClass)
             AfxThrowArchiveException(CArchiveException::badIndex);
@@ -340,12 +334,9 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         AfxThrowArchiveException(CArchiveException::badClass);
     m_loadArray.push_back({pOb, false});
     NextIndex();
-    const UINT outerSchema = std::exchange(m_nObjectSchema, schema);
     try {
         pOb->Serialize(*this);
-        m_nObjectSchema = outerSchema;
     } catch (...) {
-        m_nObjectSchema = outerSchema;
         // The half-read object was made here and no caller has it yet, so it goes; reading ends
         // here, so nothing read later can refer to it.
         m_loadArray.back().pointer = nullptr;

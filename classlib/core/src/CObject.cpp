@@ -25,8 +25,3 @@ BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const
 {
     return GetRuntimeClass()->IsDerivedFrom(pClass);
 }
-
-BOOL CObject::IsSerializable() const
-{
-    return GetRuntimeClass()->m_wSchema != kNoSchema;
-}

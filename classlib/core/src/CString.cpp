@@ -132,18 +132,6 @@ CString CString::Right(int nCount) const
     return Mid(GetLength() - count, count);
 }
 
-CString CString::SpanIncluding(LPCSTR lpszCharSet) const
-{
-    const size_t n = m_str.find_first_not_of(lpszCharSet);
-    return Left(n == std::string::npos ? GetLength() : static_cast<int>(n));
-}
-
-CString CString::SpanExcluding(LPCSTR lpszCharSet) const
-{
-    const int n = FindOneOf(lpszCharSet);
-    return Left(n < 0 ? GetLength() : n);
-}
-
 void CString::MakeUpper()
 {
     ForEachChar(m_str, 0, [this](size_t i) {
@@ -162,29 +150,9 @@ void CString::MakeLower()
     });
 }
 
-void CString::MakeReverse()
-{
-    // Characters change places; the two bytes of a double-byte character keep their order.
-    std::string out(m_str.size(), '\0');
-    size_t end = m_str.size();
-    ForEachChar(m_str, 0, [&](size_t i) {
-        const size_t n = CharBytes(m_str, i);
-        end -= n;
-        m_str.copy(&out[end], n, i);
-        return true;
-    });
-    m_str.swap(out);
-}
-
 static bool IsSpace(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-void CString::TrimLeft()
-{
-    const auto it = std::find_if(m_str.begin(), m_str.end(), [](char c) { return !IsSpace(c); });
-    m_str.erase(m_str.begin(), it);
 }
 
 void CString::TrimRight()
@@ -198,12 +166,6 @@ void CString::TrimRight()
         return true;
     });
     m_str.resize(keep);
-}
-
-void CString::TrimLeft(char chTarget)
-{
-    const auto it = std::find_if(m_str.begin(), m_str.end(), [chTarget](char c) { return c != chTarget; });
-    m_str.erase(m_str.begin(), it);
 }
 
 void CString::TrimRight(char chTarget)
@@ -267,20 +229,6 @@ int CString::ReverseFind(char ch) const
     ForEachChar(m_str, 0, [&](size_t i) {
         if (CharBytes(m_str, i) == 1 && m_str[i] == ch)
             found = static_cast<int>(i);
-        return true;
-    });
-    return found;
-}
-
-int CString::FindOneOf(LPCSTR lpszCharSet) const
-{
-    const std::string_view set = lpszCharSet ? lpszCharSet : "";
-    int found = -1;
-    ForEachChar(m_str, 0, [&](size_t i) {
-        if (CharBytes(m_str, i) == 1 && set.find(m_str[i]) != std::string_view::npos) {
-            found = static_cast<int>(i);
-            return false;
-        }
         return true;
     });
     return found;

@@ -48,8 +48,3 @@ void AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1)
 {
     FormatStrings(rString, nIDS, 1, lpsz1, nullptr);
 }
-
-void AfxFormatString2(CString& rString, UINT nIDS, LPCSTR lpsz1, LPCSTR lpsz2)
-{
-    FormatStrings(rString, nIDS, 2, lpsz1, lpsz2);
-}

@@ -32,11 +32,6 @@ CTimeSpan::CTimeSpan(LONG lDays, int nHours, int nMins, int nSecs)
 {
 }
 
-CTime CTime::GetCurrentTime()
-{
-    return CTime(std::time(nullptr));
-}
-
 CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int nDST)
     : m_time(FromLocalFields(nYear, nMonth, nDay, nHour, nMin, nSec, nDST))
 {
@@ -64,11 +59,6 @@ CTime::CTime(const _FILETIME& fileTime, int)
 bool CTime::GetLocalTm(std::tm& out) const
 {
     return localtime_s(&out, &m_time) == 0;
-}
-
-bool CTime::GetGmtTm(std::tm& out) const
-{
-    return gmtime_s(&out, &m_time) == 0;
 }
 
 int CTime::Field(int std::tm::*field) const
@@ -101,28 +91,6 @@ int CTime::GetSecond() const
 {
     return Field(&std::tm::tm_sec);
 }
-int CTime::GetDayOfWeek() const
-{
-    return Field(&std::tm::tm_wday) + 1;
-}
-
-WORD CTime::GetDosDate() const
-{
-    std::tm t {};
-    if (!GetLocalTm(t) || t.tm_year < 80)
-        return (1 << 5) | 1;
-    const int year = std::min(t.tm_year - 80, 127);
-    return static_cast<WORD>((year << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);
-}
-
-WORD CTime::GetDosTime() const
-{
-    std::tm t {};
-    if (!GetLocalTm(t) || t.tm_year < 80)
-        return 0;
-    return static_cast<WORD>((t.tm_hour << 11) | (t.tm_min << 5) | (t.tm_sec / 2));
-}
-
 static CString FormatFields(const std::tm& fields, LPCSTR pFormat)
 {
     if (!pFormat || !*pFormat)
@@ -144,10 +112,4 @@ CString CTime::Format(LPCSTR pFormat) const
 {
     std::tm fields {};
     return GetLocalTm(fields) ? FormatFields(fields, pFormat) : CString();
-}
-
-CString CTime::FormatGmt(LPCSTR pFormat) const
-{
-    std::tm fields {};
-    return GetGmtTm(fields) ? FormatFields(fields, pFormat) : CString();
 }

@@ -133,13 +133,6 @@ HINSTANCE AfxGetResourceHandle()
     return c.resourceHandle ? c.resourceHandle : AfxGetInstanceHandle();
 }
 
-void AfxSetResourceHandle(HINSTANCE hInstResource)
-{
-    Chain& c = TheChain();
-    std::lock_guard<std::mutex> guard(c.lock);
-    c.resourceHandle = hInstResource;
-}
-
 HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType)
 {
     for (HMODULE module : classlib::ChainModules()) {

@@ -15,14 +15,10 @@ public:
         if (ar.IsStoring()) {
             ar << m_value;
         } else {
-            m_schema = ar.GetObjectSchema();
-            m_schemaAgain = ar.GetObjectSchema();
             ar >> m_value;
         }
     }
     WORD m_value = 0;
-    UINT m_schema = 0;
-    UINT m_schemaAgain = 0;
 };
 IMPLEMENT_SERIAL(CArcLeaf, CObject, 1)
 
@@ -165,8 +161,6 @@ TEST(Archive, ObjectsAreFramedWithSharedIndexes)
     EXPECT_EQ(back->m_a, back->m_b);
     EXPECT_EQ(back->m_a->m_value, 0x1111);
     EXPECT_EQ(back->m_c->m_value, 0x2222);
-    EXPECT_EQ(back->m_c->m_schema, 1u);
-    EXPECT_EQ(back->m_c->m_schemaAgain, static_cast<UINT>(-1));
     EXPECT_EQ(back->m_none, nullptr);
     delete back;
 }
@@ -213,7 +207,7 @@ TEST(Archive, DirectionIsChecked)
         ar << static_cast<WORD>(7);
     }
     EXPECT_EQ(file.GetLength(), 2u); // the destructor stored what was written
-    file.SeekToBegin();
+    file.Seek(0, CFile::begin);
     CArchive ar(&file, CArchive::load);
     EXPECT_EQ(ArchiveCause([&] { ar << static_cast<WORD>(1); }), CArchiveException::readOnly);
 }

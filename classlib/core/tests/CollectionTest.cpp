@@ -30,7 +30,6 @@ TEST(Array, GrowsWithZerosAndMovesOnInsertAndRemove)
     a.RemoveAt(10, 5); // only what exists goes
     EXPECT_EQ(a.GetSize(), 10);
     EXPECT_EQ(a.Add(4), 10);
-    EXPECT_EQ(a.GetUpperBound(), 10);
     a.InsertAt(0, a[10]); // an element of the array itself
     EXPECT_EQ(a[0], 4u);
 

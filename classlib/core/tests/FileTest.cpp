@@ -37,7 +37,7 @@ TEST(File, WritesWhatANativeToolReadsBack)
     EXPECT_STREQ(buffer, "01ab456789");
     EXPECT_EQ(file.Read(buffer, sizeof buffer), 0u);
     file.SetLength(4);
-    EXPECT_EQ(file.SeekToEnd(), 4u);
+    EXPECT_EQ(file.Seek(0, CFile::end), 4);
     CFileStatus status;
     EXPECT_TRUE(file.GetStatus(status));
     EXPECT_EQ(status.m_size, 4);
@@ -107,7 +107,7 @@ TEST(MemFile, GrowsSeeksAndFillsGapsWithZeros)
     file.Write("z", 1);
     EXPECT_EQ(file.GetLength(), 7u);
     EXPECT_EQ(file.GetBytes(), std::vector<BYTE>({'a', 'b', 'c', 0, 0, 0, 'z'}));
-    file.SeekToBegin();
+    file.Seek(0, CFile::begin);
     char got[8] = {};
     EXPECT_EQ(file.Read(got, 8), 7u);
     EXPECT_EQ(file.Seek(-2, CFile::end), 5);

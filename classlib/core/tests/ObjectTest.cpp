@@ -42,7 +42,6 @@ TEST(RuntimeClass, DescribesNameSchemaBaseAndFactory)
     CObject* made = RUNTIME_CLASS(CPuppy)->CreateObject();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetRuntimeClass(), RUNTIME_CLASS(CPuppy));
-    EXPECT_TRUE(made->IsSerializable());
     delete made;
 }
 
@@ -54,7 +53,6 @@ TEST(RuntimeClass, IsKindOfFollowsTheBases)
     EXPECT_TRUE(object.IsKindOf(RUNTIME_CLASS(CAnimal)));
     EXPECT_TRUE(object.IsKindOf(RUNTIME_CLASS(CDog)));
     EXPECT_FALSE(object.IsKindOf(RUNTIME_CLASS(CPuppy)));
-    EXPECT_FALSE(object.IsSerializable());
     EXPECT_FALSE(CMemFile().IsKindOf(RUNTIME_CLASS(CException)));
     EXPECT_TRUE(CMemFile().IsKindOf(RUNTIME_CLASS(CFile)));
 }

@@ -18,19 +18,8 @@ TEST(ResourceChain, LibrariesJoinAndLeave)
         EXPECT_STREQ(s, "A string of the shapes library");
         EXPECT_TRUE(s.LoadString(100)); // the program's own still comes first
         EXPECT_STREQ(s, "A string of the program");
-        AfxFormatString2(s, 201, "%2", "b");
-        EXPECT_STREQ(s, "Shapes: %2 and b");
+        AfxFormatString1(s, 201, "a");
+        EXPECT_STREQ(s, "Shapes: a and %2");
     }
     EXPECT_FALSE(s.LoadString(200));
-}
-
-TEST(ResourceChain, TheResourceModuleCanBeChanged)
-{
-    CString s;
-    const HINSTANCE program = AfxGetResourceHandle();
-    EXPECT_EQ(program, GetModuleHandleA(nullptr));
-    AfxSetResourceHandle(GetModuleHandleA("kernel32.dll"));
-    EXPECT_FALSE(s.LoadString(100));
-    AfxSetResourceHandle(program);
-    EXPECT_TRUE(s.LoadString(100));
 }

@@ -18,7 +18,6 @@ TEST(String, SearchesStepOverDoubleByteCharacters)
     EXPECT_EQ(name.ReverseFind('\\'), 5);
     EXPECT_EQ(name.Find('a'), 6);
     EXPECT_EQ(name.Find("\x5C\\"), -1);
-    EXPECT_EQ(name.FindOneOf("\x61"), 6);
     EXPECT_GT(CString("\x83\x61").CompareNoCase("\x83\x41"), 0);
     CString upper(name);
     upper.MakeUpper();

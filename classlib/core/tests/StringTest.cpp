@@ -23,8 +23,6 @@ TEST(String, EditsClipCountsAtEitherEnd)
         {s.Mid(6, 99), "ll"},
         {s.Right(4), "well"},
         {s.Right(99), "Burnwell"},
-        {s.SpanIncluding("Bru"), "Bur"},
-        {s.SpanExcluding("w"), "Burn"},
         {s + "!", "Burnwell!"},
         {"<" + s, "<Burnwell"},
         {s + '.', "Burnwell."},
@@ -32,20 +30,17 @@ TEST(String, EditsClipCountsAtEitherEnd)
     for (const Case& c : cases)
         EXPECT_STREQ(c.got, c.want);
 
-    CString t("  padded\t\n");
-    t.TrimLeft();
+    CString t("padded\t\n");
     t.TrimRight();
     EXPECT_STREQ(t, "padded");
     t.MakeUpper();
     EXPECT_STREQ(t, "PADDED");
-    t.MakeReverse();
-    EXPECT_STREQ(t, "DEDDAP");
     EXPECT_EQ(t.Replace("DD", "d"), 1);
-    EXPECT_STREQ(t, "DEdAP");
+    EXPECT_STREQ(t, "PAdED");
     EXPECT_EQ(t.Remove('D'), 1);
     EXPECT_EQ(t.Insert(0, "x"), 5);
     EXPECT_EQ(t.Delete(1, 2), 3);
-    EXPECT_STREQ(t, "xAP");
+    EXPECT_STREQ(t, "xdE");
 }
 
 TEST(String, ComparesBytewiseOrWithoutCase)
@@ -70,7 +65,6 @@ TEST(String, SearchesFindWholeCharacters)
     EXPECT_EQ(path.ReverseFind('\\'), 6);
     EXPECT_EQ(path.Find("file"), 7);
     EXPECT_EQ(path.Find("nothing"), -1);
-    EXPECT_EQ(path.FindOneOf(".:"), 1);
     EXPECT_EQ(path.Find('x', 99), -1);
 }
 

@@ -218,20 +218,6 @@ CString CFileDialog::GetFileName() const
     return FileNameOf(GetPathName());
 }
 
-CString CFileDialog::GetFileExt() const
-{
-    const CString name = GetFileName();
-    const int dot = name.ReverseFind('.');
-    return dot < 0 ? CString() : name.Mid(dot + 1);
-}
-
-CString CFileDialog::GetFileTitle() const
-{
-    const CString name = GetFileName();
-    const int dot = name.ReverseFind('.');
-    return dot < 0 ? name : name.Left(dot);
-}
-
 void CFileDialog::SetControlText(int nID, LPCSTR lpsz)
 {
     SendMessage(CDM_SETCONTROLTEXT, static_cast<WPARAM>(nID), reinterpret_cast<LPARAM>(lpsz));

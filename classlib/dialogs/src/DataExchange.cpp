@@ -230,47 +230,6 @@ void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
         ::SendMessageA(hWnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
-{
-    const HWND hWnd = pDX->PrepareCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate) {
-        value = CString(ControlText(hWnd));
-        return;
-    }
-    // Selects the first item that begins with the value; a combo box with an edit shows the value too.
-    if (::SendMessageA(hWnd, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>((LPCSTR)value))
-        == CB_ERR)
-        ::SetWindowTextA(hWnd, value);
-}
-
-void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index)
-{
-    const HWND hWnd = pDX->PrepareCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate)
-        index = static_cast<int>(::SendMessageA(hWnd, LB_GETCURSEL, 0, 0));
-    else
-        ::SendMessageA(hWnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
-
-void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value)
-{
-    const HWND hWnd = pDX->PrepareCtrl(nIDC);
-    if (!pDX->m_bSaveAndValidate) {
-        ::SendMessageA(hWnd, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>((LPCSTR)value));
-        return;
-    }
-    const LRESULT selected = ::SendMessageA(hWnd, LB_GETCURSEL, 0, 0);
-    if (selected == LB_ERR) {
-        value = CString();
-        return;
-    }
-    const LRESULT length = ::SendMessageA(hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0);
-    std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-    ::SendMessageA(hWnd, LB_GETTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length > 0 ? length : 0));
-    value = CString(text);
-}
-
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 {
     if (rControl.m_hWnd)
@@ -305,25 +264,4 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal)
 {
     CheckRange(pDX, value, minVal, maxVal);
-}
-void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal)
-{
-    CheckRange(pDX, value, minVal, maxVal);
-}
-void DDV_MinMaxDWord(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal)
-{
-    CheckRange(pDX, value, minVal, maxVal);
-}
-void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal)
-{
-    CheckRange<int>(pDX, value, minVal, maxVal);
-}
-void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal)
-{
-    if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
-        return;
-    char text[128];
-    std::snprintf(text, sizeof text, "Please enter a number between %g and %g.", minVal, maxVal);
-    AfxMessageBox(text, MB_ICONEXCLAMATION);
-    pDX->Fail();
 }

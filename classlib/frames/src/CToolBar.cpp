@@ -130,24 +130,6 @@ void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const
         ::SetRectEmpty(lpRect);
 }
 
-void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage)
-{
-    TBBUTTON button = {};
-    button.idCommand = static_cast<int>(nID);
-    button.fsStyle = static_cast<BYTE>(nStyle & 0xFF);
-    // The library's state bits: checked, disabled; the rest enabled.
-    button.fsState = static_cast<BYTE>(TBSTATE_ENABLED);
-    if (nStyle & TBBS_CHECKED)
-        button.fsState |= TBSTATE_CHECKED;
-    if (nStyle & TBBS_DISABLED)
-        button.fsState &= static_cast<BYTE>(~TBSTATE_ENABLED);
-    button.iBitmap = iImage;
-    SendMessage(TB_DELETEBUTTON, static_cast<WPARAM>(nIndex));
-    SendMessage(TB_INSERTBUTTON, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&button));
-    if (m_pDockSite)
-        m_pDockSite->DelayRecalcLayout();
-}
-
 CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
     const int count = GetButtonCount();

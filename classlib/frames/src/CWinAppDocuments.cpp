@@ -95,16 +95,6 @@ void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
         m_templates.push_back(pTemplate);
 }
 
-POSITION CWinApp::GetFirstDocTemplatePosition() const
-{
-    return classlib::FirstPosition(m_templates.size());
-}
-
-CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const
-{
-    return classlib::NextAt(m_templates, pos);
-}
-
 CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName)
 {
     if (!lpszFileName || !*lpszFileName)

@@ -37,11 +37,6 @@ void AfxOleTerm()
     t_state.initialised = false;
 }
 
-COleMessageFilter* AfxOleGetMessageFilter()
-{
-    return t_state.filter;
-}
-
 BOOL AfxOleSetMessageFilter(COleMessageFilter* pFilter)
 {
     if (t_state.filter == pFilter)

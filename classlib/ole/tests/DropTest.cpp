@@ -85,6 +85,8 @@ private:
 // Accepts a drop of exactly one ".cif" file and keeps what it was handed.
 class CifTarget : public COleDropTarget {
 public:
+    // The test plays OLE's part and calls the registered interface itself.
+    using COleDropTarget::GetInterface;
     bool accept = false;
     std::string dropped;
     CPoint lastPoint;

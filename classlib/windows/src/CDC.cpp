@@ -148,73 +148,25 @@ UINT CDC::RealizePalette()
 {
     return ::RealizePalette(m_hDC);
 }
-CBitmap* CDC::GetCurrentBitmap() const
-{
-    return CBitmap::FromHandle(static_cast<HBITMAP>(::GetCurrentObject(m_hDC, OBJ_BITMAP)));
-}
-
 COLORREF CDC::SetTextColor(COLORREF c)
 {
     return ::SetTextColor(m_hDC, c);
-}
-COLORREF CDC::GetTextColor() const
-{
-    return ::GetTextColor(m_hAttribDC);
 }
 COLORREF CDC::SetBkColor(COLORREF c)
 {
     return ::SetBkColor(m_hDC, c);
 }
-COLORREF CDC::GetBkColor() const
-{
-    return ::GetBkColor(m_hAttribDC);
-}
 int CDC::SetBkMode(int nBkMode)
 {
     return ::SetBkMode(m_hDC, nBkMode);
-}
-int CDC::GetBkMode() const
-{
-    return ::GetBkMode(m_hAttribDC);
-}
-int CDC::SetROP2(int nDrawMode)
-{
-    return ::SetROP2(m_hDC, nDrawMode);
-}
-int CDC::SetPolyFillMode(int nPolyFillMode)
-{
-    return ::SetPolyFillMode(m_hDC, nPolyFillMode);
 }
 int CDC::SetStretchBltMode(int nStretchMode)
 {
     return ::SetStretchBltMode(m_hDC, nStretchMode);
 }
-UINT CDC::SetTextAlign(UINT nFlags)
-{
-    return ::SetTextAlign(m_hDC, nFlags);
-}
-CPoint CDC::SetBrushOrg(int x, int y)
-{
-    POINT old = {};
-    ::SetBrushOrgEx(m_hDC, x, y, &old);
-    return old;
-}
-CPoint CDC::SetBrushOrg(POINT p)
-{
-    return SetBrushOrg(p.x, p.y);
-}
-COLORREF CDC::GetNearestColor(COLORREF c) const
-{
-    return ::GetNearestColor(m_hAttribDC, c);
-}
-
 int CDC::SetMapMode(int nMapMode)
 {
     return ::SetMapMode(m_hDC, nMapMode);
-}
-int CDC::GetMapMode() const
-{
-    return ::GetMapMode(m_hAttribDC);
 }
 CPoint CDC::SetViewportOrg(int x, int y)
 {
@@ -225,42 +177,6 @@ CPoint CDC::SetViewportOrg(int x, int y)
 CPoint CDC::SetViewportOrg(POINT p)
 {
     return SetViewportOrg(p.x, p.y);
-}
-CPoint CDC::GetViewportOrg() const
-{
-    POINT p = {};
-    ::GetViewportOrgEx(m_hAttribDC, &p);
-    return p;
-}
-CSize CDC::SetViewportExt(int cx, int cy)
-{
-    SIZE old = {};
-    ::SetViewportExtEx(m_hDC, cx, cy, &old);
-    return old;
-}
-CSize CDC::SetViewportExt(SIZE s)
-{
-    return SetViewportExt(s.cx, s.cy);
-}
-CPoint CDC::SetWindowOrg(int x, int y)
-{
-    POINT old = {};
-    ::SetWindowOrgEx(m_hDC, x, y, &old);
-    return old;
-}
-CPoint CDC::SetWindowOrg(POINT p)
-{
-    return SetWindowOrg(p.x, p.y);
-}
-CSize CDC::SetWindowExt(int cx, int cy)
-{
-    SIZE old = {};
-    ::SetWindowExtEx(m_hDC, cx, cy, &old);
-    return old;
-}
-CSize CDC::SetWindowExt(SIZE s)
-{
-    return SetWindowExt(s.cx, s.cy);
 }
 void CDC::DPtoLP(LPPOINT lpPoints, int nCount) const
 {
@@ -283,39 +199,6 @@ int CDC::GetClipBox(LPRECT lpRect) const
 {
     return ::GetClipBox(m_hDC, lpRect);
 }
-int CDC::SelectClipRgn(CRgn* pRgn)
-{
-    return ::SelectClipRgn(m_hDC, pRgn ? HRGN(*pRgn) : nullptr);
-}
-int CDC::SelectClipRgn(CRgn* pRgn, int nMode)
-{
-    return ::ExtSelectClipRgn(m_hDC, pRgn ? HRGN(*pRgn) : nullptr, nMode);
-}
-int CDC::IntersectClipRect(int x1, int y1, int x2, int y2)
-{
-    return ::IntersectClipRect(m_hDC, x1, y1, x2, y2);
-}
-int CDC::IntersectClipRect(LPCRECT r)
-{
-    return IntersectClipRect(r->left, r->top, r->right, r->bottom);
-}
-int CDC::ExcludeClipRect(int x1, int y1, int x2, int y2)
-{
-    return ::ExcludeClipRect(m_hDC, x1, y1, x2, y2);
-}
-int CDC::ExcludeClipRect(LPCRECT r)
-{
-    return ExcludeClipRect(r->left, r->top, r->right, r->bottom);
-}
-BOOL CDC::PtVisible(int x, int y) const
-{
-    return ::PtVisible(m_hDC, x, y);
-}
-BOOL CDC::RectVisible(LPCRECT lpRect) const
-{
-    return ::RectVisible(m_hDC, lpRect);
-}
-
 CPoint CDC::MoveTo(int x, int y)
 {
     POINT old = {};
@@ -334,14 +217,6 @@ BOOL CDC::LineTo(POINT p)
 {
     return LineTo(p.x, p.y);
 }
-BOOL CDC::Polyline(const POINT* lpPoints, int nCount)
-{
-    return ::Polyline(m_hDC, lpPoints, nCount);
-}
-BOOL CDC::Polygon(const POINT* lpPoints, int nCount)
-{
-    return ::Polygon(m_hDC, lpPoints, nCount);
-}
 BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
 {
     return ::Rectangle(m_hDC, x1, y1, x2, y2);
@@ -354,22 +229,6 @@ BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3)
 {
     return ::RoundRect(m_hDC, x1, y1, x2, y2, x3, y3);
 }
-BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
-{
-    return ::Ellipse(m_hDC, x1, y1, x2, y2);
-}
-BOOL CDC::Ellipse(LPCRECT r)
-{
-    return Ellipse(r->left, r->top, r->right, r->bottom);
-}
-BOOL CDC::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
-{
-    return ::Pie(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
-}
-BOOL CDC::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
-{
-    return ::Arc(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
-}
 void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush)
 {
     ::FillRect(m_hDC, lpRect, *pBrush);
@@ -377,10 +236,6 @@ void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush)
 void CDC::FrameRect(LPCRECT lpRect, CBrush* pBrush)
 {
     ::FrameRect(m_hDC, lpRect, *pBrush);
-}
-void CDC::InvertRect(LPCRECT lpRect)
-{
-    ::InvertRect(m_hDC, lpRect);
 }
 void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
 {
@@ -413,10 +268,6 @@ BOOL CDC::DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags)
 {
     return ::DrawEdge(m_hDC, lpRect, nEdge, nFlags);
 }
-BOOL CDC::DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState)
-{
-    return ::DrawFrameControl(m_hDC, lpRect, nType, nState);
-}
 BOOL CDC::DrawIcon(int x, int y, HICON hIcon)
 {
     return ::DrawIcon(m_hDC, x, y, hIcon);
@@ -429,25 +280,9 @@ BOOL CDC::FillRgn(CRgn* pRgn, CBrush* pBrush)
 {
     return ::FillRgn(m_hDC, *pRgn, *pBrush);
 }
-BOOL CDC::FrameRgn(CRgn* pRgn, CBrush* pBrush, int nWidth, int nHeight)
-{
-    return ::FrameRgn(m_hDC, *pRgn, *pBrush, nWidth, nHeight);
-}
 BOOL CDC::InvertRgn(CRgn* pRgn)
 {
     return ::InvertRgn(m_hDC, *pRgn);
-}
-BOOL CDC::PaintRgn(CRgn* pRgn)
-{
-    return ::PaintRgn(m_hDC, *pRgn);
-}
-COLORREF CDC::SetPixel(int x, int y, COLORREF c)
-{
-    return ::SetPixel(m_hDC, x, y, c);
-}
-COLORREF CDC::SetPixel(POINT p, COLORREF c)
-{
-    return SetPixel(p.x, p.y, c);
 }
 COLORREF CDC::GetPixel(int x, int y) const
 {
@@ -480,14 +315,6 @@ BOOL CDC::TextOut(int x, int y, LPCSTR lpszString, int nCount)
 BOOL CDC::TextOut(int x, int y, const CString& str)
 {
     return TextOut(x, y, str, str.GetLength());
-}
-BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCSTR lpszString, UINT nCount, LPINT lpDxWidths)
-{
-    return ::ExtTextOutA(m_hDC, x, y, nOptions, lpRect, lpszString, nCount, lpDxWidths);
-}
-BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const CString& str, LPINT lpDxWidths)
-{
-    return ExtTextOut(x, y, nOptions, lpRect, str, static_cast<UINT>(str.GetLength()), lpDxWidths);
 }
 int CDC::DrawText(LPCSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
 {
@@ -534,10 +361,6 @@ int CDC::EndPage()
 int CDC::EndDoc()
 {
     return ::EndDoc(m_hDC);
-}
-int CDC::AbortDoc()
-{
-    return ::AbortDoc(m_hDC);
 }
 int CDC::Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData)
 {

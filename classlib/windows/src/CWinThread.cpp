@@ -36,23 +36,6 @@ BOOL AfxPreTranslateMessage(MSG* pMsg)
     return FALSE;
 }
 
-BOOL AfxPumpMessage()
-{
-    MSG msg;
-    if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
-        ::WaitMessage();
-    if (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message == WM_QUIT)
-        return FALSE;
-    if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        return TRUE;
-    CWinThread* thread = AfxGetThread();
-    if (!(thread ? thread->PreTranslateMessage(&msg) : AfxPreTranslateMessage(&msg))) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-    return TRUE;
-}
-
 CWinThread::CWinThread() = default;
 
 CWinThread::~CWinThread()
@@ -112,10 +95,6 @@ BOOL CWinThread::CreateThread(DWORD dwCreateFlags, UINT nStackSize, LPSECURITY_A
 DWORD CWinThread::ResumeThread()
 {
     return ::ResumeThread(m_hThread);
-}
-DWORD CWinThread::SuspendThread()
-{
-    return ::SuspendThread(m_hThread);
 }
 int CWinThread::GetThreadPriority() const
 {

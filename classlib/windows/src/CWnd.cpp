@@ -451,10 +451,6 @@ void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned)
 {
     ::SetDlgItemInt(m_hWnd, nID, nValue, bSigned);
 }
-UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const
-{
-    return ::GetDlgItemInt(m_hWnd, nID, lpTrans, bSigned);
-}
 void CWnd::CheckDlgButton(int nID, UINT nCheck)
 {
     ::CheckDlgButton(m_hWnd, nID, nCheck);
@@ -618,10 +614,6 @@ CWnd* CWnd::SetParent(CWnd* pWndNewParent)
 {
     return FromHandle(::SetParent(m_hWnd, pWndNewParent ? pWndNewParent->m_hWnd : nullptr));
 }
-CWnd* CWnd::SetActiveWindow()
-{
-    return FromHandle(::SetActiveWindow(m_hWnd));
-}
 CWnd* CWnd::GetActiveWindow()
 {
     return FromHandle(::GetActiveWindow());
@@ -637,10 +629,6 @@ CWnd* CWnd::GetCapture()
 CDC* CWnd::GetDC()
 {
     return CDC::FromHandle(::GetDC(m_hWnd));
-}
-CDC* CWnd::GetWindowDC()
-{
-    return CDC::FromHandle(::GetWindowDC(m_hWnd));
 }
 int CWnd::ReleaseDC(CDC* pDC)
 {

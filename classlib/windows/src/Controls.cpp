@@ -81,10 +81,6 @@ BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     return TRUE;
 }
 
-void CComboBox::GetLBText(int nIndex, CString& rString) const
-{
-    rString = ItemText(*this, CB_GETLBTEXTLEN, CB_GETLBTEXT, nIndex);
-}
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT) { }
 void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) { }
 int CComboBox::CompareItem(LPCOMPAREITEMSTRUCT)
@@ -163,14 +159,6 @@ int CListCtrl::InsertItem(int nItem, LPCSTR lpszItem, int nImage)
     item.iImage = nImage;
     return InsertItem(&item);
 }
-BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCSTR lpszText)
-{
-    LVITEMA item = {};
-    item.iSubItem = nSubItem;
-    item.pszText = const_cast<LPSTR>(lpszText);
-    return static_cast<BOOL>(
-        SendMessage(LVM_SETITEMTEXTA, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)));
-}
 CString CListCtrl::GetItemText(int nItem, int nSubItem) const
 {
     // The control reports how much it copied, not how long the text is: grow until it fits.
@@ -203,14 +191,6 @@ BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR dwData)
     item.iItem = nItem;
     item.lParam = static_cast<LPARAM>(dwData);
     return SetItem(&item);
-}
-BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask)
-{
-    LVITEMA item = {};
-    item.state = nState;
-    item.stateMask = nMask;
-    return static_cast<BOOL>(
-        SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)));
 }
 BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const
 {
@@ -256,14 +236,6 @@ CString CTreeCtrl::GetItemText(HTREEITEM hItem) const
         return CString();
     return CString(item.pszText);
 }
-BOOL CTreeCtrl::SetItemText(HTREEITEM hItem, LPCSTR lpszItem)
-{
-    TVITEMA item = {};
-    item.mask = TVIF_TEXT;
-    item.hItem = hItem;
-    item.pszText = const_cast<LPSTR>(lpszItem);
-    return SetItem(&item);
-}
 DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM hItem) const
 {
     TVITEMA item = {};
@@ -278,22 +250,6 @@ BOOL CTreeCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR dwData)
     item.hItem = hItem;
     item.lParam = static_cast<LPARAM>(dwData);
     return SetItem(&item);
-}
-BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
-{
-    TVITEMA item = {};
-    item.mask = TVIF_STATE;
-    item.hItem = hItem;
-    item.state = nState;
-    item.stateMask = nStateMask;
-    return SetItem(&item);
-}
-BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const
-{
-    TVITEMA item = {};
-    item.mask = TVIF_CHILDREN;
-    item.hItem = hItem;
-    return GetItem(&item) && item.cChildren != 0;
 }
 BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) const
 {

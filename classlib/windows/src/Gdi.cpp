@@ -94,11 +94,6 @@ int CGdiObject::GetObject(int nCount, LPVOID lpObject) const
     return m_hObject ? ::GetObjectA(m_hObject, nCount, lpObject) : 0;
 }
 
-UINT CGdiObject::GetObjectType() const
-{
-    return m_hObject ? static_cast<UINT>(::GetObjectType(m_hObject)) : 0;
-}
-
 BOOL CGdiObject::CreateStockObject(int nIndex)
 {
     // Stock objects are never deleted: hold it as a temporary does.
@@ -122,10 +117,6 @@ BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor)
 {
     return Take(::CreatePen(nPenStyle, nWidth, crColor));
 }
-BOOL CPen::CreatePenIndirect(const LOGPEN* lpLogPen)
-{
-    return Take(::CreatePenIndirect(lpLogPen));
-}
 CPen* CPen::FromHandle(HPEN hPen)
 {
     return GdiTemporaries::Find<CPen>(hPen, RUNTIME_CLASS(CPen));
@@ -140,17 +131,9 @@ BOOL CBrush::CreateSolidBrush(COLORREF crColor)
 {
     return Take(::CreateSolidBrush(crColor));
 }
-BOOL CBrush::CreateHatchBrush(int nIndex, COLORREF crColor)
-{
-    return Take(::CreateHatchBrush(nIndex, crColor));
-}
 BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap)
 {
     return pBitmap && Take(::CreatePatternBrush(*pBitmap));
-}
-BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lpLogBrush)
-{
-    return Take(::CreateBrushIndirect(lpLogBrush));
 }
 CBrush* CBrush::FromHandle(HBRUSH hBrush)
 {
@@ -167,17 +150,6 @@ BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientatio
 {
     return Take(::CreateFontA(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline, cStrikeOut,
         nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchAndFamily, lpszFacename));
-}
-BOOL CFont::CreatePointFont(int nPointSize, LPCSTR lpszFaceName, CDC* pDC)
-{
-    LOGFONTA lf = {};
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynA(lf.lfFaceName, lpszFaceName ? lpszFaceName : "", LF_FACESIZE);
-    const HDC screen = ::GetDC(nullptr);
-    const HDC hDC = pDC && pDC->m_hAttribDC ? pDC->m_hAttribDC : screen;
-    lf.lfHeight = -MulDiv(nPointSize, ::GetDeviceCaps(hDC, LOGPIXELSY), 720);
-    ::ReleaseDC(nullptr, screen);
-    return CreateFontIndirect(&lf);
 }
 int CFont::GetLogFont(LOGFONTA* pLogFont) const
 {
@@ -223,18 +195,6 @@ BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2)
 {
     return Take(::CreateRectRgn(x1, y1, x2, y2));
 }
-BOOL CRgn::CreateRectRgnIndirect(LPCRECT lpRect)
-{
-    return Take(::CreateRectRgnIndirect(lpRect));
-}
-BOOL CRgn::CreateEllipticRgn(int x1, int y1, int x2, int y2)
-{
-    return Take(::CreateEllipticRgn(x1, y1, x2, y2));
-}
-BOOL CRgn::CreatePolygonRgn(const POINT* lpPoints, int nCount, int nMode)
-{
-    return Take(::CreatePolygonRgn(lpPoints, nCount, nMode));
-}
 void CRgn::SetRectRgn(int x1, int y1, int x2, int y2)
 {
     ::SetRectRgn(*this, x1, y1, x2, y2);
@@ -247,25 +207,9 @@ int CRgn::CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode)
 {
     return ::CombineRgn(*this, pRgn1 ? HRGN(*pRgn1) : nullptr, pRgn2 ? HRGN(*pRgn2) : nullptr, nCombineMode);
 }
-int CRgn::OffsetRgn(int x, int y)
-{
-    return ::OffsetRgn(*this, x, y);
-}
-int CRgn::GetRgnBox(LPRECT lpRect) const
-{
-    return ::GetRgnBox(*this, lpRect);
-}
 BOOL CRgn::PtInRegion(int x, int y) const
 {
     return ::PtInRegion(*this, x, y);
-}
-BOOL CRgn::RectInRegion(LPCRECT lpRect) const
-{
-    return ::RectInRegion(*this, lpRect);
-}
-BOOL CRgn::EqualRgn(const CRgn* pRgn) const
-{
-    return ::EqualRgn(*this, *pRgn);
 }
 CRgn* CRgn::FromHandle(HRGN hRgn)
 {
@@ -276,21 +220,9 @@ BOOL CPalette::CreatePalette(const LOGPALETTE* lpLogPalette)
 {
     return Take(::CreatePalette(lpLogPalette));
 }
-BOOL CPalette::CreateHalftonePalette(CDC* pDC)
-{
-    return pDC && Take(::CreateHalftonePalette(pDC->m_hDC));
-}
 UINT CPalette::GetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors) const
 {
     return ::GetPaletteEntries(*this, nStartIndex, nNumEntries, lpPaletteColors);
-}
-UINT CPalette::SetPaletteEntries(UINT nStartIndex, UINT nNumEntries, const PALETTEENTRY* lpPaletteColors)
-{
-    return ::SetPaletteEntries(*this, nStartIndex, nNumEntries, lpPaletteColors);
-}
-UINT CPalette::GetNearestPaletteIndex(COLORREF crColor) const
-{
-    return ::GetNearestPaletteIndex(*this, crColor);
 }
 CPalette* CPalette::FromHandle(HPALETTE hPalette)
 {

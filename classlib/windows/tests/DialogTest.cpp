@@ -22,6 +22,8 @@ constexpr UINT kRunScript = WM_APP + 10;
 // once the dialog is up.
 class CFormDialog : public CDialog {
 public:
+    // EndDialog has been called, though the window may still be up.
+    bool IsEnded() const { return !m_bContinueModal; }
     explicit CFormDialog(std::function<void(CFormDialog&)> script = {}, CWnd* parent = nullptr)
         : CDialog(IDD_FORM, parent)
         , m_script(std::move(script))

@@ -95,8 +95,6 @@ TEST(FileDialog, ChildTemplateHookAndRefusedNameThenThePathChosen)
     EXPECT_EQ(g_previewClicks.load(), 1);
     EXPECT_STRCASEEQ(dialog.GetPathName(), wave.c_str());
     EXPECT_STREQ(dialog.GetFileName(), "song.wav");
-    EXPECT_STREQ(dialog.GetFileExt(), "wav");
-    EXPECT_STREQ(dialog.GetFileTitle(), "song");
     EXPECT_EQ(dialog.m_hWnd, nullptr);
 }
 

@@ -22,14 +22,15 @@ TEST(Gdi, EveryOwnerDeletesWhatItMade)
         CPen pen(PS_SOLID, 2, RGB(1, 2, 3));
         CBrush brush(RGB(4, 5, 6));
         CFont font;
-        ASSERT_TRUE(font.CreatePointFont(90, "Arial"));
+        ASSERT_TRUE(font.CreateFont(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial"));
         CBitmap bitmap;
         ASSERT_TRUE(bitmap.CreateBitmap(8, 8, 1, 1, nullptr));
         CRgn region;
         ASSERT_TRUE(region.CreateRectRgn(0, 0, 10, 10));
         CPalette palette;
-        CClientDC screen(nullptr);
-        ASSERT_TRUE(palette.CreateHalftonePalette(&screen));
+        LOGPALETTE grey {0x300, 1, {{128, 128, 128, 0}}};
+        ASSERT_TRUE(palette.CreatePalette(&grey));
         const HGDIOBJ handles[6] = {pen, brush, font, bitmap, region, palette};
         for (int i = 0; i < 6; ++i) {
             made[i] = handles[i];
@@ -102,7 +103,7 @@ TEST(Gdi, DrawingIntoAMemoryBitmapAndSelectionsPutBack)
         EXPECT_EQ(memory.GetPixel(6, 3), RGB(255, 0, 0));
         EXPECT_EQ(memory.GetPixel(1, 1), RGB(255, 255, 255));
         EXPECT_EQ(memory.GetPixel(10, 8), RGB(0, 0, 255));
-        EXPECT_EQ(memory.GetCurrentBitmap()->m_hObject, bitmap.m_hObject);
+        EXPECT_EQ(GetCurrentObject(memory, OBJ_BITMAP), bitmap.m_hObject);
     }
     EXPECT_EQ(GetCurrentObject(memory, OBJ_BITMAP), originalBitmap);
     // Deselected, the bitmap can go; the DC goes with its owner.
@@ -119,12 +120,12 @@ TEST(Gdi, RegionsCombineAndAnswer)
     ASSERT_TRUE(both.CreateRectRgn(0, 0, 0, 0));
     EXPECT_EQ(both.CombineRgn(&a, &b, RGN_AND), SIMPLEREGION);
     CRect box;
-    both.GetRgnBox(box);
+    GetRgnBox(both, box);
     EXPECT_EQ(box, CRect(5, 5, 10, 10));
     EXPECT_TRUE(both.PtInRegion(7, 7));
     EXPECT_FALSE(both.PtInRegion(2, 2));
     both.SetRectRgn(0, 0, 0, 0);
-    both.GetRgnBox(box);
+    GetRgnBox(both, box);
     EXPECT_TRUE(box.IsRectEmpty());
 }
 

@@ -69,9 +69,6 @@ public:
     // The count form above. ReadCount refuses a count of more elements than bytes are left;
     // ReadCount(n) refuses one whose elements, of at least n bytes each, cannot all be there.
     DWORD ReadCount();
-    // While an object's Serialize loads it: the schema its class tag carried. Valid once; later
-    // calls give (UINT)-1.
-    UINT GetObjectSchema();
     DWORD ReadCount(UINT nMinBytesEach);
     void WriteCount(DWORD dwCount);
 
@@ -182,7 +179,6 @@ private:
     };
     std::vector<LoadEntry> m_loadArray;
     DWORD m_nMapCount = 1;
-    UINT m_nObjectSchema = static_cast<UINT>(-1);
 };
 
 CLASSLIB_API CArchive& operator<<(CArchive& ar, const CObject* pOb);

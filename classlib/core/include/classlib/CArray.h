@@ -44,7 +44,6 @@ public:
 
     int GetSize() const { return static_cast<int>(m_data.size()); }
     int GetCount() const { return GetSize(); }
-    int GetUpperBound() const { return GetSize() - 1; }
     BOOL IsEmpty() const { return m_data.empty(); }
 
     // New elements are zero; nGrowBy (when not -1) is how many elements room is made for at a time.

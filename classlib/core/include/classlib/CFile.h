@@ -59,8 +59,6 @@ public:
     virtual void Abort();
     virtual CString GetFileName() const;
 
-    void SeekToBegin() { Seek(0, begin); }
-    DWORD SeekToEnd() { return static_cast<DWORD>(Seek(0, end)); }
     BOOL GetStatus(CFileStatus& rStatus) const;
 
     static BOOL GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus);

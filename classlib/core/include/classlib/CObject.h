@@ -18,7 +18,6 @@ public:
     virtual void Dump(CDumpContext& dc) const;
 
     BOOL IsKindOf(const CRuntimeClass* pClass) const;
-    BOOL IsSerializable() const;
 
     static CRuntimeClass classCObject;
 

@@ -59,15 +59,10 @@ public:
     CString Mid(int nFirst, int nCount) const;
     CString Left(int nCount) const;
     CString Right(int nCount) const;
-    CString SpanIncluding(LPCSTR lpszCharSet) const;
-    CString SpanExcluding(LPCSTR lpszCharSet) const;
 
     void MakeUpper();
     void MakeLower();
-    void MakeReverse();
-    void TrimLeft();
     void TrimRight();
-    void TrimLeft(char chTarget);
     void TrimRight(char chTarget);
 
     // Byte positions of the first (last) match at a character boundary, or -1.
@@ -76,7 +71,6 @@ public:
     int Find(LPCSTR lpszSub) const;
     int Find(LPCSTR lpszSub, int nStart) const;
     int ReverseFind(char ch) const;
-    int FindOneOf(LPCSTR lpszCharSet) const;
 
     int Replace(char chOld, char chNew);
     int Replace(LPCSTR lpszOld, LPCSTR lpszNew);
@@ -202,4 +196,3 @@ struct CStringHash {
 
 // The string resource nID with every %1 (and %2) replaced; empty when the resource is missing.
 CLASSLIB_API void AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1);
-CLASSLIB_API void AfxFormatString2(CString& rString, UINT nIDS, LPCSTR lpsz1, LPCSTR lpsz2);

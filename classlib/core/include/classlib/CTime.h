@@ -24,7 +24,6 @@ public:
     }
     CTimeSpan(LONG lDays, int nHours, int nMins, int nSecs);
 
-    LONG GetTotalSeconds() const { return static_cast<LONG>(m_span); }
 
     CTimeSpan operator+(CTimeSpan other) const { return CTimeSpan(m_span + other.m_span); }
     CTimeSpan operator-(CTimeSpan other) const { return CTimeSpan(m_span - other.m_span); }
@@ -35,7 +34,6 @@ public:
 
 class CLASSLIB_API CTime {
 public:
-    static CTime GetCurrentTime();
 
     CTime() = default;
     CTime(std::time_t time)
@@ -57,18 +55,11 @@ public:
     int GetHour() const;
     int GetMinute() const;
     int GetSecond() const;
-    int GetDayOfWeek() const; // 1 = Sunday
-    // The fields in local time (or UTC); false when the moment cannot be broken down.
+    // The fields in local time; false when the moment cannot be broken down.
     bool GetLocalTm(std::tm& out) const;
-    bool GetGmtTm(std::tm& out) const;
 
-    // The DOS packed form of the local time; moments before 1980 give 1980-01-01 00:00:00.
-    WORD GetDosDate() const;
-    WORD GetDosTime() const;
-
-    // strftime notation, in local time (Format) or UTC (FormatGmt); any length.
+    // strftime notation, in local time; any length.
     CString Format(LPCSTR pFormat) const;
-    CString FormatGmt(LPCSTR pFormat) const;
 
     CTimeSpan operator-(CTime other) const { return CTimeSpan(m_time - other.m_time); }
     CTime operator-(CTimeSpan span) const { return CTime(m_time - span.m_span); }

@@ -34,6 +34,5 @@ public:
 CLASSLIB_API HINSTANCE AfxGetInstanceHandle();
 // The first module searched for resources: the program's, unless set.
 CLASSLIB_API HINSTANCE AfxGetResourceHandle();
-CLASSLIB_API void AfxSetResourceHandle(HINSTANCE hInstResource);
 // The first module of the chain that holds the resource, or null.
 CLASSLIB_API HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType);

@@ -23,7 +23,6 @@ public:
     virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     BOOL Create(LPCSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
     void EndDialog(int nResult);
-    BOOL IsEnded() const { return !m_bContinueModal; }
 
     // Runs after the controls exist; TRUE lets the dialog manager set the focus. The default fills the
     // controls from the members.

@@ -33,8 +33,6 @@ public:
     // is open (Explorer style) they ask the dialog for its current selection.
     CString GetPathName() const;
     CString GetFileName() const;
-    CString GetFileExt() const;
-    CString GetFileTitle() const;
     void SetControlText(int nID, LPCSTR lpsz);
     void SetDefExt(LPCSTR lpsz);
 

@@ -41,9 +41,6 @@ CLASSLIB_API void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 // The index of the checked button in the group that begins with nIDC; -1 for none.
 CLASSLIB_API void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
 CLASSLIB_API void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
-CLASSLIB_API void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
-CLASSLIB_API void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index);
-CLASSLIB_API void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value);
 // Subclasses the control into the object the first time.
 CLASSLIB_API void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 
@@ -52,7 +49,3 @@ CLASSLIB_API void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 CLASSLIB_API void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
 CLASSLIB_API void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
 CLASSLIB_API void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
-CLASSLIB_API void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal);
-CLASSLIB_API void DDV_MinMaxDWord(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal);
-CLASSLIB_API void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal);
-CLASSLIB_API void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal);

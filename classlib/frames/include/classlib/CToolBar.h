@@ -22,8 +22,6 @@ public:
     int CommandToIndex(UINT nIDFind) const;
     UINT GetItemID(int nIndex) const;
     void GetItemRect(int nIndex, LPRECT lpRect) const;
-    // A separator of width iImage makes room for a control of the program's own.
-    void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage);
     int GetButtonCount() const;
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;

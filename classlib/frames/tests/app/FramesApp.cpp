@@ -15,6 +15,9 @@
 
 namespace {
 
+// The one document template of the run; the application owns it.
+CDocTemplate* g_template = nullptr;
+
 class CNoteDoc : public CDocument {
     DECLARE_DYNCREATE(CNoteDoc)
 public:
@@ -114,13 +117,9 @@ public:
     LRESULT OnDocuments(WPARAM, LPARAM)
     {
         int count = 0;
-        POSITION pos = AfxGetApp()->GetFirstDocTemplatePosition();
-        while (pos) {
-            CDocTemplate* docTemplate = AfxGetApp()->GetNextDocTemplate(pos);
-            POSITION doc = docTemplate->GetFirstDocPosition();
-            while (doc && docTemplate->GetNextDoc(doc))
-                ++count;
-        }
+        POSITION doc = g_template->GetFirstDocPosition();
+        while (doc && g_template->GetNextDoc(doc))
+            ++count;
         return count;
     }
     LRESULT OnMenuItems(WPARAM, LPARAM) { return ::GetMenuItemCount(::GetMenu(this->m_hWnd)); }
@@ -208,11 +207,13 @@ public:
             file.erase(
                 0, file.find_first_not_of(' ', 4) == std::string::npos ? file.size() : file.find_first_not_of(' ', 4));
         if (single) {
-            AddDocTemplate(new CSingleDocTemplate(
-                IDR_SDIFRAME, RUNTIME_CLASS(CNoteDoc), RUNTIME_CLASS(CSingleFrame), RUNTIME_CLASS(CNoteView)));
+            g_template = new CSingleDocTemplate(
+                IDR_SDIFRAME, RUNTIME_CLASS(CNoteDoc), RUNTIME_CLASS(CSingleFrame), RUNTIME_CLASS(CNoteView));
+            AddDocTemplate(g_template);
         } else {
-            AddDocTemplate(new CMultiDocTemplate(
-                IDR_NOTETYPE, RUNTIME_CLASS(CNoteDoc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNoteView)));
+            g_template = new CMultiDocTemplate(
+                IDR_NOTETYPE, RUNTIME_CLASS(CNoteDoc), RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CNoteView));
+            AddDocTemplate(g_template);
             auto* frame = new CMainFrame;
             if (!frame->LoadFrame(IDR_MAINFRAME))
                 return FALSE;

@@ -14,8 +14,6 @@ CLASSLIB_API BOOL AfxOleInit();
 // AfxOleInit. Nothing happens when AfxOleInit did not succeed.
 CLASSLIB_API void AfxOleTerm();
 
-// The message filter installed for the calling thread, or null.
-CLASSLIB_API COleMessageFilter* AfxOleGetMessageFilter();
 // Replaces the thread's message filter: the current one is revoked and deleted, the new one (owned
 // from now on, may be null) is registered with OLE. FALSE when the new filter could not be registered;
 // it is still owned and installed then.

@@ -33,6 +33,7 @@ public:
     virtual void OnDragLeave(CWnd* pWnd);
     virtual DROPEFFECT OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint point);
 
+protected:
     // The interface registered with OLE; its references only count, the target object owns it.
     IDropTarget* GetInterface();
 

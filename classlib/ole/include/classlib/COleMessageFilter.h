@@ -21,7 +21,6 @@ public:
     // FALSE when OLE refuses. Revoke puts the previous filter back.
     BOOL Register();
     void Revoke();
-    BOOL IsRegistered() const { return m_bRegistered; }
 
     // A message that has arrived while a call waits; pMsg is a copy, the message is still queued.
     // Answers TRUE when it took the message out of the queue (dispatched or dropped), FALSE when the

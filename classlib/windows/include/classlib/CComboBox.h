@@ -25,13 +25,6 @@ public:
         return static_cast<int>(
             SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(nIndexStart), reinterpret_cast<LPARAM>(lpszFind)));
     }
-    // The buffer must hold the item's text and its terminating zero (CB_GETLBTEXTLEN + 1).
-    int GetLBText(int nIndex, LPSTR lpszText) const
-    {
-        return static_cast<int>(
-            SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszText)));
-    }
-    void GetLBText(int nIndex, CString& rString) const;
     DWORD_PTR GetItemData(int nIndex) const
     {
         return static_cast<DWORD_PTR>(SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(nIndex)));

@@ -50,35 +50,17 @@ public:
     int SelectObject(CRgn* pRgn);
     CPalette* SelectPalette(CPalette* pPalette, BOOL bForceBackground);
     UINT RealizePalette();
-    CBitmap* GetCurrentBitmap() const;
 
     // Attributes.
     COLORREF SetTextColor(COLORREF crColor);
-    COLORREF GetTextColor() const;
     COLORREF SetBkColor(COLORREF crColor);
-    COLORREF GetBkColor() const;
     int SetBkMode(int nBkMode);
-    int GetBkMode() const;
-    int SetROP2(int nDrawMode);
-    int SetPolyFillMode(int nPolyFillMode);
     int SetStretchBltMode(int nStretchMode);
-    UINT SetTextAlign(UINT nFlags);
-    CPoint SetBrushOrg(int x, int y);
-    CPoint SetBrushOrg(POINT point);
-    COLORREF GetNearestColor(COLORREF crColor) const;
 
     // Mapping.
     int SetMapMode(int nMapMode);
-    int GetMapMode() const;
     CPoint SetViewportOrg(int x, int y);
     CPoint SetViewportOrg(POINT point);
-    CPoint GetViewportOrg() const;
-    CSize SetViewportExt(int cx, int cy);
-    CSize SetViewportExt(SIZE size);
-    CPoint SetWindowOrg(int x, int y);
-    CPoint SetWindowOrg(POINT point);
-    CSize SetWindowExt(int cx, int cy);
-    CSize SetWindowExt(SIZE size);
     void DPtoLP(LPPOINT lpPoints, int nCount = 1) const;
     void DPtoLP(LPRECT lpRect) const;
     void LPtoDP(LPPOINT lpPoints, int nCount = 1) const;
@@ -86,47 +68,27 @@ public:
 
     // Clipping.
     int GetClipBox(LPRECT lpRect) const;
-    int SelectClipRgn(CRgn* pRgn);
-    int SelectClipRgn(CRgn* pRgn, int nMode);
-    int IntersectClipRect(int x1, int y1, int x2, int y2);
-    int IntersectClipRect(LPCRECT lpRect);
-    int ExcludeClipRect(int x1, int y1, int x2, int y2);
-    int ExcludeClipRect(LPCRECT lpRect);
-    BOOL PtVisible(int x, int y) const;
-    BOOL RectVisible(LPCRECT lpRect) const;
 
     // Lines and shapes.
     CPoint MoveTo(int x, int y);
     CPoint MoveTo(POINT point);
     BOOL LineTo(int x, int y);
     BOOL LineTo(POINT point);
-    BOOL Polyline(const POINT* lpPoints, int nCount);
-    BOOL Polygon(const POINT* lpPoints, int nCount);
     BOOL Rectangle(int x1, int y1, int x2, int y2);
     BOOL Rectangle(LPCRECT lpRect);
     BOOL RoundRect(int x1, int y1, int x2, int y2, int x3, int y3);
-    BOOL Ellipse(int x1, int y1, int x2, int y2);
-    BOOL Ellipse(LPCRECT lpRect);
-    BOOL Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
-    BOOL Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     void FillRect(LPCRECT lpRect, CBrush* pBrush);
     void FrameRect(LPCRECT lpRect, CBrush* pBrush);
-    void InvertRect(LPCRECT lpRect);
     void FillSolidRect(LPCRECT lpRect, COLORREF clr);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
     void Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight);
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight);
     void DrawFocusRect(LPCRECT lpRect);
     BOOL DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags);
-    BOOL DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState);
     BOOL DrawIcon(int x, int y, HICON hIcon);
     BOOL DrawIcon(POINT point, HICON hIcon);
     BOOL FillRgn(CRgn* pRgn, CBrush* pBrush);
-    BOOL FrameRgn(CRgn* pRgn, CBrush* pBrush, int nWidth, int nHeight);
     BOOL InvertRgn(CRgn* pRgn);
-    BOOL PaintRgn(CRgn* pRgn);
-    COLORREF SetPixel(int x, int y, COLORREF crColor);
-    COLORREF SetPixel(POINT point, COLORREF crColor);
     COLORREF GetPixel(int x, int y) const;
     COLORREF GetPixel(POINT point) const;
 
@@ -139,8 +101,6 @@ public:
     // Text.
     BOOL TextOut(int x, int y, LPCSTR lpszString, int nCount);
     BOOL TextOut(int x, int y, const CString& str);
-    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCSTR lpszString, UINT nCount, LPINT lpDxWidths);
-    BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const CString& str, LPINT lpDxWidths);
     int DrawText(LPCSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
     int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
     CSize GetTextExtent(LPCSTR lpszString, int nCount) const;
@@ -153,7 +113,6 @@ public:
     int StartPage();
     int EndPage();
     int EndDoc();
-    int AbortDoc();
     int Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData);
 
 protected:

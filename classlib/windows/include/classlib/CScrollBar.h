@@ -16,12 +16,6 @@ public:
     {
         ::SetScrollRange(m_hWnd, SB_CTL, nMinPos, nMaxPos, bRedraw);
     }
-    BOOL SetScrollInfo(LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE)
-    {
-        lpScrollInfo->cbSize = sizeof(SCROLLINFO);
-        ::SetScrollInfo(m_hWnd, SB_CTL, lpScrollInfo, bRedraw);
-        return TRUE;
-    }
     BOOL GetScrollInfo(LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL) const
     {
         lpScrollInfo->cbSize = sizeof(SCROLLINFO);

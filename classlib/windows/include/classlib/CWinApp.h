@@ -42,8 +42,6 @@ public:
 
     // Documents, for programs built on the frames. The application owns its templates.
     void AddDocTemplate(CDocTemplate* pTemplate);
-    POSITION GetFirstDocTemplatePosition() const;
-    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
     // Opens (or activates, when it is open already) the document in the template that takes it;
     // null when it could not be opened, which has been shown.
     virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);

@@ -19,7 +19,6 @@ public:
     // Starts the thread; CREATE_SUSPENDED leaves it waiting for ResumeThread.
     BOOL CreateThread(DWORD dwCreateFlags = 0, UINT nStackSize = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
     DWORD ResumeThread();
-    DWORD SuspendThread();
     int GetThreadPriority() const;
     BOOL SetThreadPriority(int nPriority);
     operator HANDLE() const { return m_hThread; }
@@ -68,5 +67,3 @@ CLASSLIB_API CWinThread* AfxBeginThread(UINT (*pfnThreadProc)(LPVOID), LPVOID pP
 // Offers a message to the windows it is bound for, innermost first (see CWinThread). A dialog among
 // them also gets its keyboard navigation there.
 CLASSLIB_API BOOL AfxPreTranslateMessage(MSG* pMsg);
-// Handles one message as a loop of the library does; FALSE on WM_QUIT, which stays queued.
-CLASSLIB_API BOOL AfxPumpMessage();

@@ -85,7 +85,6 @@ public:
     void SetDlgItemText(int nID, LPCSTR lpszString);
     CString GetDlgItemText(int nID) const;
     void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
-    UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
     void CheckDlgButton(int nID, UINT nCheck);
     UINT IsDlgButtonChecked(int nID) const;
     BOOL ShowWindow(int nCmdShow);
@@ -122,15 +121,11 @@ public:
     BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
     BOOL IsZoomed() const { return ::IsZoomed(m_hWnd); }
     CWnd* SetParent(CWnd* pWndNewParent);
-    CWnd* SetActiveWindow();
     static CWnd* GetActiveWindow();
     BOOL SetForegroundWindow() { return ::SetForegroundWindow(m_hWnd); }
-    void BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
     CWnd* SetCapture();
     static CWnd* GetCapture();
     HMENU GetMenu() const { return ::GetMenu(m_hWnd); }
-    BOOL SetMenu(HMENU hMenu) { return ::SetMenu(m_hWnd, hMenu); }
-    void DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
     void DragAcceptFiles(BOOL bAccept = TRUE) { ::DragAcceptFiles(m_hWnd, bAccept); }
     void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, lpRect, bErase); }
     BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
@@ -144,7 +139,6 @@ public:
     }
     // Device contexts of the window, to hand back with ReleaseDC (or use CClientDC).
     CDC* GetDC();
-    CDC* GetWindowDC();
     int ReleaseDC(CDC* pDC);
     // The window's own scroll bars (nBar SB_HORZ or SB_VERT).
     int GetScrollPos(int nBar) const { return ::GetScrollPos(m_hWnd, nBar); }

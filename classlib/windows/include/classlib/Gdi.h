@@ -28,7 +28,6 @@ public:
     // Deletes the held handle; FALSE when there was none or the system refused (still selected).
     BOOL DeleteObject();
     int GetObject(int nCount, LPVOID lpObject) const;
-    UINT GetObjectType() const;
     BOOL CreateStockObject(int nIndex);
 
     static CGdiObject* FromHandle(HGDIOBJ hObject);
@@ -48,7 +47,6 @@ public:
     // Throws CResourceException when the pen cannot be made.
     CPen(int nPenStyle, int nWidth, COLORREF crColor);
     BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
-    BOOL CreatePenIndirect(const LOGPEN* lpLogPen);
     operator HPEN() const { return static_cast<HPEN>(m_hObject); }
     static CPen* FromHandle(HPEN hPen);
 };
@@ -60,10 +58,8 @@ public:
     // Solid; throws CResourceException when the brush cannot be made.
     explicit CBrush(COLORREF crColor);
     BOOL CreateSolidBrush(COLORREF crColor);
-    BOOL CreateHatchBrush(int nIndex, COLORREF crColor);
     // The bitmap is copied by the system; the caller keeps it.
     BOOL CreatePatternBrush(class CBitmap* pBitmap);
-    BOOL CreateBrushIndirect(const LOGBRUSH* lpLogBrush);
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
     static CBrush* FromHandle(HBRUSH hBrush);
 };
@@ -75,8 +71,6 @@ public:
     BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
         BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality,
         BYTE nPitchAndFamily, LPCSTR lpszFacename);
-    // nPointSize in tenths of a point, for the screen (or pDC when given).
-    BOOL CreatePointFont(int nPointSize, LPCSTR lpszFaceName, class CDC* pDC = nullptr);
     int GetLogFont(LOGFONTA* pLogFont) const;
     operator HFONT() const { return static_cast<HFONT>(m_hObject); }
     static CFont* FromHandle(HFONT hFont);
@@ -102,18 +96,11 @@ class CLASSLIB_API CRgn : public CGdiObject {
     DECLARE_DYNAMIC(CRgn)
 public:
     BOOL CreateRectRgn(int x1, int y1, int x2, int y2);
-    BOOL CreateRectRgnIndirect(LPCRECT lpRect);
-    BOOL CreateEllipticRgn(int x1, int y1, int x2, int y2);
-    BOOL CreatePolygonRgn(const POINT* lpPoints, int nCount, int nMode);
     void SetRectRgn(int x1, int y1, int x2, int y2);
     void SetRectRgn(LPCRECT lpRect);
     // Both sources must exist; the result goes into this region, which must exist too.
     int CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode);
-    int OffsetRgn(int x, int y);
-    int GetRgnBox(LPRECT lpRect) const;
     BOOL PtInRegion(int x, int y) const;
-    BOOL RectInRegion(LPCRECT lpRect) const;
-    BOOL EqualRgn(const CRgn* pRgn) const;
     operator HRGN() const { return static_cast<HRGN>(m_hObject); }
     static CRgn* FromHandle(HRGN hRgn);
 };
@@ -122,10 +109,7 @@ class CLASSLIB_API CPalette : public CGdiObject {
     DECLARE_DYNAMIC(CPalette)
 public:
     BOOL CreatePalette(const LOGPALETTE* lpLogPalette);
-    BOOL CreateHalftonePalette(class CDC* pDC);
     UINT GetPaletteEntries(UINT nStartIndex, UINT nNumEntries, LPPALETTEENTRY lpPaletteColors) const;
-    UINT SetPaletteEntries(UINT nStartIndex, UINT nNumEntries, const PALETTEENTRY* lpPaletteColors);
-    UINT GetNearestPaletteIndex(COLORREF crColor) const;
     operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
     static CPalette* FromHandle(HPALETTE hPalette);
 };
