@@ -62,17 +62,6 @@ bool NotifyWindow::PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
     return true;
 }
 
-testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected)
-{
-    if (actual == expected)
-        return testing::AssertionSuccess();
-    size_t at = 0;
-    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
-        ++at;
-    return testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
-                                       << " were expected, the first difference at byte " << at;
-}
-
 int RecordingView::Count(const std::string& event) const
 {
     return int(std::count(m_events.begin(), m_events.end(), event));

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <testkit/SameBytes.h>
+
 #include <gtest/gtest.h>
 
-// Equal bytes; otherwise says where the first difference lies, never the bytes themselves.
-testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected);
+using testkit::SameBytes;
 
 // A message-only window; MM_WOM_DONE and MM_WIM_DATA go to the transport it is given.
 class NotifyWindow {

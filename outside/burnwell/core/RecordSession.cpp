@@ -111,6 +111,84 @@ struct Scratch {
     }
 };
 
+// The folder exists and the block size and mode go together.
+bool CheckOptions(const RecordOptions& options, const std::string& folder, std::string& error)
+{
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        error = "the folder " + options.folder + " does not exist";
+        return false;
+    }
+    if (options.blockSize != 512 && options.blockSize != 1024 && options.blockSize != 2048) {
+        error = "the block size must be 512, 1024 or 2048";
+        return false;
+    }
+    if (options.xa && options.blockSize != 2048) {
+        error = "Mode 2 XA needs the block size 2048";
+        return false;
+    }
+    return true;
+}
+
+// Reads the earlier session's Joliet volume into the layout, which then takes that session's
+// block size; the device is closed, as the image is replaced as a whole at the end.
+bool ImportEarlierSession(const RecordOptions& options, ImageDevice& device, DWORD lastSession, IsoFileSys& fs,
+    Database& db, std::string& error)
+{
+    ImportProgressWindow window;
+    const bool shown = window.CreateProgress(TRUE) != 0;
+    const int imported = fs.ImportFileSystem(shown ? &window : nullptr, lastSession, &device);
+    if (shown)
+        window.DestroyWindow();
+    device.Close();
+    if (imported != ISO_OK) {
+        error = "the image " + options.image + " cannot be appended to: its last session has no readable Joliet volume";
+        return false;
+    }
+    if (options.xa && fs.GetLogicalBlockSize() != 2048) {
+        error = "Mode 2 XA needs the block size 2048, and the earlier session has another";
+        return false;
+    }
+    db.SetBlockSize(int(fs.GetLogicalBlockSize()));
+    static_cast<IsoPropertyContainer*>(fs.GetFileSystemProperties())->SetDataMode(options.xa ? DM_XA_FORM1 : DM_MODE1);
+    Database::SetGlobalDataMode(options.xa ? DM_XA_FORM1 : DM_MODE1);
+    return true;
+}
+
+// Writes the earlier sessions (when appending) and the new one into `part`, then puts it in the
+// image's place. The image is untouched unless every byte reached the disk.
+bool WriteImage(const RecordOptions& options, const std::string& image, const std::string& part,
+    const std::string& area, IsoFileSys& fs, int tracks, Database& db, std::string& error)
+{
+    HANDLE out = CreateFileA(
+        part.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) {
+        error = "cannot create the image " + options.image;
+        return false;
+    }
+    bool whole = true;
+    if (options.append)
+        whole = CopyWhole(image, out, error);
+    whole = whole
+        && WriteSession(out, area, options.xa, fs.GetStartLBN(), fs.GetLogicalBlockSize(), fs.GetVolumeSpaceSize(),
+            tracks, db, error);
+    if (!FlushFileBuffers(out) && whole) {
+        error = "cannot write the image (is the disk full?)";
+        whole = false;
+    }
+    if (!CloseHandle(out) && whole) {
+        error = "cannot write the image (is the disk full?)";
+        whole = false;
+    }
+    if (whole && !MoveFileExA(part.c_str(), image.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        error = "cannot replace the image " + options.image;
+        whole = false;
+    }
+    if (!whole && error.empty())
+        error = "cannot write the image (is the disk full?)";
+    return whole;
+}
+
 } // namespace
 
 bool RecordFolder(const RecordOptions& options, RecordReport& report, const RecordCallbacks& callbacks)
@@ -118,19 +196,8 @@ bool RecordFolder(const RecordOptions& options, RecordReport& report, const Reco
     report = RecordReport();
     const std::string folder = FullPath(options.folder);
     const std::string image = FullPath(options.image);
-    const DWORD attributes = GetFileAttributesA(folder.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        report.error = "the folder " + options.folder + " does not exist";
+    if (!CheckOptions(options, folder, report.error))
         return false;
-    }
-    if (options.blockSize != 512 && options.blockSize != 1024 && options.blockSize != 2048) {
-        report.error = "the block size must be 512, 1024 or 2048";
-        return false;
-    }
-    if (options.xa && options.blockSize != 2048) {
-        report.error = "Mode 2 XA needs the block size 2048";
-        return false;
-    }
     InitializeFileSystemFn initialize = LoadPlugin(report.error);
     if (!initialize)
         return false;
@@ -169,27 +236,8 @@ bool RecordFolder(const RecordOptions& options, RecordReport& report, const Reco
     settings->SetLogicalBlockSize(WORD(options.blockSize));
     settings->SetSpecificDateType(UD_ORIGINAL);
 
-    if (options.append) {
-        ImportProgressWindow window;
-        const bool shown = window.CreateProgress(TRUE) != 0;
-        const int imported = fs->ImportFileSystem(shown ? &window : nullptr, lastSession, &device);
-        if (shown)
-            window.DestroyWindow();
-        device.Close(); // the image is replaced as a whole at the end
-        if (imported != ISO_OK) {
-            report.error = "the image " + options.image
-                + " cannot be appended to: its last session has no readable Joliet volume";
-            return false;
-        }
-        // The new session keeps the earlier session's block size.
-        if (options.xa && fs->GetLogicalBlockSize() != 2048) {
-            report.error = "Mode 2 XA needs the block size 2048, and the earlier session has another";
-            return false;
-        }
-        db->SetBlockSize(int(fs->GetLogicalBlockSize()));
-        settings->SetDataMode(options.xa ? DM_XA_FORM1 : DM_MODE1);
-        Database::SetGlobalDataMode(options.xa ? DM_XA_FORM1 : DM_MODE1);
-    }
+    if (options.append && !ImportEarlierSession(options, device, lastSession, *fs, *db, report.error))
+        return false;
     size_t slash = folder.find_last_of("\\/");
     CString label(std::string_view(
         options.label.empty() ? folder.substr(slash == std::string::npos ? 0 : slash + 1) : options.label));
@@ -233,35 +281,8 @@ bool RecordFolder(const RecordOptions& options, RecordReport& report, const Reco
         return false;
     }
 
-    HANDLE out = CreateFileA(
-        part.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out == INVALID_HANDLE_VALUE) {
-        report.error = "cannot create the image " + options.image;
+    if (!WriteImage(options, image, part, area, *fs, int(target.Tracks().size()), *db, report.error))
         return false;
-    }
-    bool whole = true;
-    if (options.append)
-        whole = CopyWhole(image, out, report.error);
-    whole = whole
-        && WriteSession(out, area, options.xa, fs->GetStartLBN(), fs->GetLogicalBlockSize(), fs->GetVolumeSpaceSize(),
-            int(target.Tracks().size()), *db, report.error);
-    if (!FlushFileBuffers(out) && whole) {
-        report.error = "cannot write the image (is the disk full?)";
-        whole = false;
-    }
-    if (!CloseHandle(out) && whole) {
-        report.error = "cannot write the image (is the disk full?)";
-        whole = false;
-    }
-    if (whole && !MoveFileExA(part.c_str(), image.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        report.error = "cannot replace the image " + options.image;
-        whole = false;
-    }
-    if (!whole) {
-        if (report.error.empty())
-            report.error = "cannot write the image (is the disk full?)";
-        return false;
-    }
     report.sessionStart = start;
     report.sessions = sessions + 1;
     report.volumeSpaceSize = fs->GetVolumeSpaceSize();

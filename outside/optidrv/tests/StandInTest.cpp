@@ -4,6 +4,7 @@
 #include "optidrv/Requests.h"
 #include "optidrv/Tray.h"
 #include "testkit/HostPath.h"
+#include "testkit/SameBytes.h"
 #include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,21 +12,10 @@
 #include <vector>
 
 using namespace optidrv;
+using testkit::SameBytes;
 using testkit::TempDir;
 
 namespace {
-
-// Compares byte strings and names the first difference instead of printing them whole.
-testing::AssertionResult SameBytes(const std::string& got, const std::string& want)
-{
-    if (got == want)
-        return testing::AssertionSuccess();
-    size_t i = 0;
-    while (i < got.size() && i < want.size() && got[i] == want[i])
-        ++i;
-    return testing::AssertionFailure() << "sizes " << got.size() << " and " << want.size()
-                                       << ", first difference at byte " << i;
-}
 
 // Raw audio sectors whose bytes tell their sector apart.
 std::string Sectors(uint32_t first, uint32_t n)

@@ -8,6 +8,7 @@
 #include "testkit/Judge.h"
 #include "testkit/TempDir.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -15,14 +16,7 @@ namespace {
 
 double Seconds()
 {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // Milliseconds a picture, counted as ffmpeg's figure is: the mean over a long run of loads, the

@@ -153,6 +153,17 @@ public:
     }
 };
 
+// What both kinds of main frame answer, for the tests' questions.
+#define BARS_FRAME_ENTRIES() \
+    ON_WM_CREATE() \
+    ON_WM_CLOSE() \
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_LENGTH, OnUpdateLength) \
+    ON_MESSAGE(WM_APP_ACTIVE_LENGTH, OnActiveLength) \
+    ON_MESSAGE(WM_APP_DOCUMENTS, OnDocuments) \
+    ON_MESSAGE(WM_APP_MENU_ITEMS, OnMenuItems) \
+    ON_MESSAGE(WM_APP_MENU_ENABLED, OnMenuEnabled) \
+    ON_MESSAGE(WM_APP_WINDOW_ENTRIES, OnWindowEntries)
+
 class CMainFrame : public CBarsFrame<CMDIFrameWnd> {
     DECLARE_DYNCREATE(CMainFrame)
 public:
@@ -162,14 +173,7 @@ public:
 };
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
-ON_WM_CREATE()
-ON_WM_CLOSE()
-ON_UPDATE_COMMAND_UI(ID_INDICATOR_LENGTH, OnUpdateLength)
-ON_MESSAGE(WM_APP_ACTIVE_LENGTH, OnActiveLength)
-ON_MESSAGE(WM_APP_DOCUMENTS, OnDocuments)
-ON_MESSAGE(WM_APP_MENU_ITEMS, OnMenuItems)
-ON_MESSAGE(WM_APP_MENU_ENABLED, OnMenuEnabled)
-ON_MESSAGE(WM_APP_WINDOW_ENTRIES, OnWindowEntries)
+BARS_FRAME_ENTRIES()
 END_MESSAGE_MAP()
 
 class CSingleFrame : public CBarsFrame<CFrameWnd> {
@@ -181,14 +185,7 @@ public:
 };
 IMPLEMENT_DYNCREATE(CSingleFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CSingleFrame, CFrameWnd)
-ON_WM_CREATE()
-ON_WM_CLOSE()
-ON_UPDATE_COMMAND_UI(ID_INDICATOR_LENGTH, OnUpdateLength)
-ON_MESSAGE(WM_APP_ACTIVE_LENGTH, OnActiveLength)
-ON_MESSAGE(WM_APP_DOCUMENTS, OnDocuments)
-ON_MESSAGE(WM_APP_MENU_ITEMS, OnMenuItems)
-ON_MESSAGE(WM_APP_MENU_ENABLED, OnMenuEnabled)
-ON_MESSAGE(WM_APP_WINDOW_ENTRIES, OnWindowEntries)
+BARS_FRAME_ENTRIES()
 END_MESSAGE_MAP()
 
 class CFramesApp : public CWinApp {
