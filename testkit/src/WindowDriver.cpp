@@ -240,6 +240,19 @@ std::string ClassName(HWND window)
     return std::string(name, n > 0 ? n : 0);
 }
 
+static BOOL CALLBACK CountWindow(HWND, LPARAM counter)
+{
+    ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+int ThreadWindowCount()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
 HWND FindTopWindow(DWORD processId, const std::string& titlePart, const char* className, Millis timeout)
 {
     TopSearch search {processId, &titlePart, className, nullptr};

@@ -245,27 +245,14 @@ TEST(Dialog, ModelessDeletesItselfWhenItsWindowGoes)
     EXPECT_TRUE(deleted);
 }
 
-BOOL CALLBACK CountOne(HWND, LPARAM p)
-{
-    ++*reinterpret_cast<int*>(p);
-    return TRUE;
-}
-
-int CountThreadWindows()
-{
-    int count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), &CountOne, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
 TEST(Dialog, ManyRunsLeaveNoWindowsBehind)
 {
-    const int before = CountThreadWindows();
+    const int before = testkit::ThreadWindowCount();
     for (int i = 0; i < 200; ++i) {
         CFormDialog dlg([i](CFormDialog& d) { d.Press(i % 2 ? IDOK : IDCANCEL); });
         ASSERT_NE(dlg.DoModal(), -1);
     }
-    EXPECT_EQ(CountThreadWindows(), before);
+    EXPECT_EQ(testkit::ThreadWindowCount(), before);
 }
 
 } // namespace

@@ -187,22 +187,9 @@ TEST(Sheet, APageThatRefusesItsValuesKeepsTheSheetOpen)
     EXPECT_EQ(seen[0].text, "Please enter an integer.");
 }
 
-BOOL CALLBACK CountOne(HWND, LPARAM p)
-{
-    ++*reinterpret_cast<int*>(p);
-    return TRUE;
-}
-
-int CountThreadWindows()
-{
-    int count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), &CountOne, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
 TEST(Sheet, TwoHundredOpeningsLeaveWindowsAndFontsLevel)
 {
-    const int windowsBefore = CountThreadWindows();
+    const int windowsBefore = testkit::ThreadWindowCount();
     std::vector<HFONT> fonts;
     for (int i = 0; i < 200; ++i) {
         CPropertySheet sheet("Disc Properties");
@@ -218,7 +205,7 @@ TEST(Sheet, TwoHundredOpeningsLeaveWindowsAndFontsLevel)
         };
         ASSERT_NE(sheet.DoModal(), -1);
     }
-    EXPECT_EQ(CountThreadWindows(), windowsBefore);
+    EXPECT_EQ(testkit::ThreadWindowCount(), windowsBefore);
     ASSERT_EQ(fonts.size(), 200u);
     // Wine counts no GDI objects for a process (GetGuiResources answers 0), so the one object the
     // sheet makes of its own, its copy of the page font, is followed by its handle instead. Earlier

@@ -129,49 +129,51 @@ int DropContext(XB_CONTEXT* context)
     return first;
 }
 
-// The lookups run before a call's own guard: a lock that cannot be taken finds nothing.
-Table* LiveTable(XB_TABLE* handle)
+namespace {
+
+// Runs a lookup under the registry's lock. The lookups run before a call's own guard: a lock that
+// cannot be taken finds nothing.
+template<class T, class Lookup> T* UnderRegistry(Lookup lookup)
 {
     try {
         Registry& r = TheRegistry();
         std::lock_guard<std::mutex> hold(r.lock);
-        Table* table = reinterpret_cast<Table*>(handle);
-        return handle && r.tables.count(table) ? table : nullptr;
+        return lookup(r);
     } catch (...) {
         return nullptr;
     }
+}
+
+} // namespace
+
+Table* LiveTable(XB_TABLE* handle)
+{
+    return UnderRegistry<Table>([handle](Registry& r) -> Table* {
+        Table* table = reinterpret_cast<Table*>(handle);
+        return handle && r.tables.count(table) ? table : nullptr;
+    });
 }
 
 Field* LiveField(XB_FIELD* handle)
 {
-    if (!handle)
-        return nullptr;
-    try {
-        Registry& r = TheRegistry();
-        std::lock_guard<std::mutex> hold(r.lock);
+    return UnderRegistry<Field>([handle](Registry& r) -> Field* {
         for (Table* table : r.tables) {
             for (const auto& field : table->Fields()) {
-                if (reinterpret_cast<XB_FIELD*>(field.get()) == handle)
+                if (handle && reinterpret_cast<XB_FIELD*>(field.get()) == handle)
                     return field.get();
             }
         }
-    } catch (...) {
-    }
-    return nullptr;
+        return nullptr;
+    });
 }
 
 Tag* LiveTag(XB_TAG* handle)
 {
-    if (!handle)
-        return nullptr;
-    try {
-        Registry& r = TheRegistry();
-        std::lock_guard<std::mutex> hold(r.lock);
+    return UnderRegistry<Tag>([handle](Registry& r) -> Tag* {
         for (Table* table : r.tables) {
-            if (table->OwnsTag(reinterpret_cast<Tag*>(handle)))
+            if (handle && table->OwnsTag(reinterpret_cast<Tag*>(handle)))
                 return reinterpret_cast<Tag*>(handle);
         }
-    } catch (...) {
-    }
-    return nullptr;
+        return nullptr;
+    });
 }

@@ -17,13 +17,6 @@ using testkit::TempDir;
 
 namespace {
 
-const XB_FIELD_DEF kDiscFields[] = {{"DISK_SIG", 'C', 8, 0}, {"TRACKS", 'N', 3, 0}, {"TOTAL", 'C', 8, 0},
-    {"ARTIST", 'C', 40, 0}, {"DISK", 'C', 40, 0}, {nullptr, 0, 0, 0}};
-const XB_TAG_DEF kDiscTags[] = {{"DISK_TAG", "DISK_SIG", "", XB_UNIQUE, 0}, {"ARTIST", "UPPER(ARTIST)", "", 0, 0},
-    {"DISK", "UPPER(DISK)", "", 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
-const XB_TAG_DEF kTitleTags[] = {{"TRACK_TAG", "TRACK_SIG+STR(TRACK,3,0)", "", 0, 0},
-    {"TRACK1", "LENGTH", "TRACK=1", 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
-
 std::string Hex8(unsigned long v)
 {
     char text[16];

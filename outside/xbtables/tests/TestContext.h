@@ -37,9 +37,17 @@ private:
     std::unique_ptr<uint8_t[]> m_bytes;
 };
 
-// The track-title table of the audio-CD title database, as the wizard creates it.
+// The track-title table of the audio-CD title database, as the wizard creates it, with its tags.
 inline const XB_FIELD_DEF kTitleFields[] = {{"TRACK_SIG", 'C', 8, 0}, {"TRACK", 'N', 3, 0}, {"MODE", 'C', 3, 0},
     {"START", 'C', 8, 0}, {"LENGTH", 'C', 8, 0}, {"NAME", 'C', 40, 0}, {nullptr, 0, 0, 0}};
+inline const XB_TAG_DEF kTitleTags[] = {{"TRACK_TAG", "TRACK_SIG+STR(TRACK,3,0)", "", 0, 0},
+    {"TRACK1", "LENGTH", "TRACK=1", 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
+
+// The disc table of the same database, with its tags.
+inline const XB_FIELD_DEF kDiscFields[] = {{"DISK_SIG", 'C', 8, 0}, {"TRACKS", 'N', 3, 0}, {"TOTAL", 'C', 8, 0},
+    {"ARTIST", 'C', 40, 0}, {"DISK", 'C', 40, 0}, {nullptr, 0, 0, 0}};
+inline const XB_TAG_DEF kDiscTags[] = {{"DISK_TAG", "DISK_SIG", "", XB_UNIQUE, 0},
+    {"ARTIST", "UPPER(ARTIST)", "", 0, 0}, {"DISK", "UPPER(DISK)", "", 0, 0}, {nullptr, nullptr, nullptr, 0, 0}};
 
 // The field's whole text as the library gives it (untrimmed).
 inline std::string FieldText(XB_TABLE* table, const char* name)

@@ -64,6 +64,8 @@ HWND FindControlByText(HWND parent, const std::string& text, const char* classNa
 
 std::string WindowText(HWND window);
 std::string ClassName(HWND window);
+// How many top-level windows the calling thread owns, hidden ones too: a check for windows left behind.
+int ThreadWindowCount();
 
 // Posts WM_COMMAND as a menu or accelerator would; returns at once.
 bool PostCommand(HWND window, int commandId);
