@@ -2,6 +2,7 @@
 
 #include "AssocDlg.h"
 #include "PreferencePages.h"
+#include "ResourceText.h"
 #include "app/MainFrame.h"
 #include "res/AudaxIds.h"
 #include "views/WaveChildFrame.h"
@@ -25,12 +26,6 @@ ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
 
 namespace {
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 // The command line as one path: one pair of enclosing quotes is dropped.
 std::string CommandLinePath(const char* line)

@@ -2,6 +2,7 @@
 
 #include "devices/Transport.h"
 #include "document/ChangeBracket.h"
+#include "prefs/ResourceText.h"
 #include "res/AudaxIds.h"
 #include "sound/FileIdentity.h"
 #include "sound/TempNames.h"
@@ -47,12 +48,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 bool FileExists(const CString& path)
 {

@@ -1,5 +1,6 @@
 #include "AssocDlg.h"
 
+#include "ResourceText.h"
 #include "WavePreview.h"
 #include "res/AudaxIds.h"
 

@@ -1,4 +1,5 @@
 #include "PreferencePages.h"
+#include "ResourceText.h"
 #include "WavePreview.h"
 #include "res/AudaxIds.h"
 

@@ -1,5 +1,6 @@
 #include "WaveFileDialog.h"
 
+#include "ResourceText.h"
 #include "res/AudaxIds.h"
 
 #include <ctime>

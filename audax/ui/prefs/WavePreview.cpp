@@ -1,5 +1,7 @@
 #include "WavePreview.h"
 
+#include "ResourceText.h"
+
 #include "res/AudaxIds.h"
 #include "sound/WaveFile.h"
 
@@ -32,19 +34,6 @@ CString FormatDuration(double seconds)
     else
         std::snprintf(text, sizeof text, "%llu.%02llu", hundredths / 100, hundredths % 100);
     return CString(text);
-}
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadStringA(id);
-    return text;
-}
-
-CString LoadText(UINT id, const char* fallback)
-{
-    CString text = LoadText(id);
-    return text.IsEmpty() ? CString(fallback) : text;
 }
 
 bool ReadWaveFileFacts(const CString& path, WaveFileFacts& facts)

@@ -21,9 +21,6 @@
 CString FormatThousands(unsigned number);
 // Seconds rounded to hundredths, with no digit before the point under one second: ".05", "2.50".
 CString FormatDuration(double seconds);
-// A string of the resource chain; empty, or `fallback`, when it is missing.
-CString LoadText(UINT id);
-CString LoadText(UINT id, const char* fallback);
 
 // The values the panel shows for a file, as read from its header.
 struct WaveFileFacts {

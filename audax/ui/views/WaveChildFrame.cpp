@@ -2,6 +2,7 @@
 
 #include <classlib/CDC.h>
 
+#include "prefs/ResourceText.h"
 #include "res/AudaxIds.h"
 #include "views/WaveView.h"
 
@@ -14,13 +15,6 @@ constexpr UINT kPanes[] = {ID_PANE_START, ID_PANE_SIZE, ID_PANE_CURSOR, ID_PANE_
     ID_PANE_ZOOM_SLIDER, ID_PANE_ZOOM_RATIO};
 constexpr int kSliderWidth = 143;
 
-CString LoadText(UINT id, const char* fallback)
-{
-    CString text;
-    if (!text.LoadString(id))
-        text = fallback;
-    return text;
-}
 } // namespace
 
 IMPLEMENT_DYNCREATE(CWAVEMDIChildWnd, CMDIChildWnd)
