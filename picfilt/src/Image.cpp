@@ -8,6 +8,8 @@
 #include "Platform.h"
 #include "picfilt/Image.h"
 
+#include <common/OrderedDither.h>
+
 using namespace picfilt;
 
 namespace {
@@ -251,40 +253,18 @@ void Image::BgrToYCbCr(const BYTE* in, BYTE* out, WORD count)
     }
 }
 
-namespace {
-
-// The standard 8 x 8 ordered-dither matrix.
-constexpr BYTE kBayer[8][8] = {
-    {0, 32, 8, 40, 2, 34, 10, 42},
-    {48, 16, 56, 24, 50, 18, 58, 26},
-    {12, 44, 4, 36, 14, 46, 6, 38},
-    {60, 28, 52, 20, 62, 30, 54, 22},
-    {3, 35, 11, 43, 1, 33, 9, 41},
-    {51, 19, 59, 27, 49, 17, 57, 25},
-    {15, 47, 7, 39, 13, 45, 5, 37},
-    {63, 31, 55, 23, 61, 29, 53, 21},
-};
-
-} // namespace
-
 BYTE Image::DitherIndex236(BYTE r, BYTE g, BYTE b, WORD x, WORD y)
 {
-    int m = kBayer[y & 7][x & 7];
+    using common::CubeLevel;
+    const int m = common::DitherThreshold(x, y);
     if (r == g && g == b) {
         if (r == 0)
             return blackIndex;
         if (r == 255)
             return whiteIndex;
-        int q = r / 13, rest = r % 13;
-        if (13 * m < 63 * rest && q < 19)
-            ++q;
-        return BYTE(216 + q);
+        return BYTE(216 + common::GreyLevel(r, m));
     }
-    auto level = [m](int v) {
-        int q = v / 51, rest = v % 51;
-        return 63 * rest > 51 * m ? q + 1 : q;
-    };
-    return BYTE(36 * level(r) + 6 * level(g) + level(b));
+    return BYTE(36 * CubeLevel(r, m) + 6 * CubeLevel(g, m) + CubeLevel(b, m));
 }
 
 int Image::CompareLongs(const void* a, const void* b)

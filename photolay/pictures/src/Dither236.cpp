@@ -1,42 +1,22 @@
 #include "pictures/Dither236.h"
 
+#include <common/OrderedDither.h>
+
 #include <algorithm>
 #include <cstring>
 
 namespace pictures {
-namespace {
-
-constexpr std::uint8_t kThreshold[8][8] = {
-    {0, 32, 8, 40, 2, 34, 10, 42},
-    {48, 16, 56, 24, 50, 18, 58, 26},
-    {12, 44, 4, 36, 14, 46, 6, 38},
-    {60, 28, 52, 20, 62, 30, 54, 22},
-    {3, 35, 11, 43, 1, 33, 9, 41},
-    {51, 19, 59, 27, 49, 17, 57, 25},
-    {15, 47, 7, 39, 13, 45, 5, 37},
-    {63, 31, 55, 23, 61, 29, 53, 21},
-};
-
-inline int CubeLevel(int c, int t)
-{
-    return c / 51 + ((c % 51) * 63 > t * 51 ? 1 : 0);
-}
-
-} // namespace
 
 std::uint8_t DitherIndex(std::uint8_t blue, std::uint8_t green, std::uint8_t red, int x, int y)
 {
-    const int t = kThreshold[y & 7][x & 7];
+    using common::CubeLevel;
+    const int t = common::DitherThreshold(x, y);
     if (blue == green && green == red) {
-        const int v = blue;
-        if (v == 0)
+        if (blue == 0)
             return 0;
-        if (v == 255)
+        if (blue == 255)
             return 215; // the cube's white
-        int q = v / 13;
-        if ((v % 13) * 63 > t * 13 && q < 19)
-            ++q;
-        return static_cast<std::uint8_t>(216 + q);
+        return static_cast<std::uint8_t>(216 + common::GreyLevel(blue, t));
     }
     return static_cast<std::uint8_t>(36 * CubeLevel(blue, t) + 6 * CubeLevel(green, t) + CubeLevel(red, t));
 }
