@@ -27,6 +27,18 @@ bool WriteFails(CAudioSequence& sequence, unsigned index, const std::string& byt
     return false;
 }
 
+// The samples as a CD-format WAVE file on the small disk.
+bool WriteSong(const std::string& path, const std::string& samples)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const std::string bytes = Pcm(2, 44100, 16, samples);
+    DWORD written = 0;
+    const bool whole = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
+    return CloseHandle(file) && whole;
+}
+
 } // namespace
 
 TEST(FullDisk, AFullWorkingCopyReturnsTheSoundToTheSavedFile)
@@ -61,13 +73,7 @@ TEST(FullDisk, SaveOnAFullDiskFailsAndKeepsEveryChange)
     ASSERT_TRUE(disk.Mounted());
     std::string original = Noise(kBlock * 2, 22);
     std::string path = disk.Folder() + "song.wav";
-    {
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        std::string bytes = Pcm(2, 44100, 16, original);
-        DWORD written = 0;
-        WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
-        CloseHandle(file);
-    }
+    ASSERT_TRUE(WriteSong(path, original));
     auto sequence = bench.Open(path, kBlock, 2, true); // the working copy lies on the big disk
     ASSERT_TRUE(sequence && sequence->m_pWorkCopy);
     std::string grown = original;
@@ -95,13 +101,7 @@ TEST(FullDisk, AFailedWriteIntoTheUsersFileKeepsItsHeaderConsistent)
     ASSERT_TRUE(disk.Mounted());
     std::string original = Noise(kBlock, 23);
     std::string path = disk.Folder() + "song.wav";
-    {
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        std::string bytes = Pcm(2, 44100, 16, original);
-        DWORD written = 0;
-        WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
-        CloseHandle(file);
-    }
+    ASSERT_TRUE(WriteSong(path, original));
     auto sequence = bench.Open(path, kBlock, 2, false);
     ASSERT_TRUE(sequence);
     bool failed = false, diskFull = false;

@@ -50,7 +50,11 @@ void CControlBar::EnableDocking(DWORD dwDockStyle)
 
 CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
-    CSize size;
+    return Stretched(CSize(), bStretch, bHorz);
+}
+
+CSize CControlBar::Stretched(CSize size, BOOL bStretch, BOOL bHorz)
+{
     if (bStretch) {
         if (bHorz)
             size.cx = 32767;

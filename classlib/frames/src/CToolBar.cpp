@@ -151,13 +151,7 @@ CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
             height += GetItemID(i) == ID_SEPARATOR ? 8 : m_sizeButton.cy;
         size = CSize(m_sizeButton.cx + m_cxLeftBorder, height + m_cyBottomBorder);
     }
-    if (bStretch) {
-        if (bHorz)
-            size.cx = 32767;
-        else
-            size.cy = 32767;
-    }
-    return size;
+    return Stretched(size, bStretch, bHorz);
 }
 
 void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)

@@ -52,5 +52,7 @@ protected:
     // bar of the program's own that it finds among its children.
     void JoinFrame(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
     void PostNcDestroy() override;
+    // A stretched bar takes the whole length of its side of the frame.
+    static CSize Stretched(CSize size, BOOL bStretch, BOOL bHorz);
     CFrameWnd* m_pDockSite = nullptr;
 };
