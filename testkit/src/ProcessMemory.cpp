@@ -6,8 +6,8 @@ namespace testkit {
 
 std::size_t PeakMemory(PeakOf what, DWORD processId)
 {
-    HANDLE process = processId ? OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId)
-                               : GetCurrentProcess();
+    HANDLE process
+        = processId ? OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId) : GetCurrentProcess();
     if (!process)
         return 0;
     PROCESS_MEMORY_COUNTERS counters {};

@@ -48,7 +48,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-
 bool FileExists(const CString& path)
 {
     return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;

@@ -24,7 +24,6 @@ public:
     }
     CTimeSpan(LONG lDays, int nHours, int nMins, int nSecs);
 
-
     CTimeSpan operator+(CTimeSpan other) const { return CTimeSpan(m_span + other.m_span); }
     CTimeSpan operator-(CTimeSpan other) const { return CTimeSpan(m_span - other.m_span); }
     auto operator<=>(const CTimeSpan&) const = default;
@@ -34,7 +33,6 @@ public:
 
 class CLASSLIB_API CTime {
 public:
-
     CTime() = default;
     CTime(std::time_t time)
         : m_time(time)

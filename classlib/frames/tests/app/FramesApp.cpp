@@ -154,14 +154,14 @@ public:
 };
 
 // What both kinds of main frame answer, for the tests' questions.
-#define BARS_FRAME_ENTRIES() \
-    ON_WM_CREATE() \
-    ON_WM_CLOSE() \
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_LENGTH, OnUpdateLength) \
-    ON_MESSAGE(WM_APP_ACTIVE_LENGTH, OnActiveLength) \
-    ON_MESSAGE(WM_APP_DOCUMENTS, OnDocuments) \
-    ON_MESSAGE(WM_APP_MENU_ITEMS, OnMenuItems) \
-    ON_MESSAGE(WM_APP_MENU_ENABLED, OnMenuEnabled) \
+#define BARS_FRAME_ENTRIES()                                                                                           \
+    ON_WM_CREATE()                                                                                                     \
+    ON_WM_CLOSE()                                                                                                      \
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_LENGTH, OnUpdateLength)                                                          \
+    ON_MESSAGE(WM_APP_ACTIVE_LENGTH, OnActiveLength)                                                                   \
+    ON_MESSAGE(WM_APP_DOCUMENTS, OnDocuments)                                                                          \
+    ON_MESSAGE(WM_APP_MENU_ITEMS, OnMenuItems)                                                                         \
+    ON_MESSAGE(WM_APP_MENU_ENABLED, OnMenuEnabled)                                                                     \
     ON_MESSAGE(WM_APP_WINDOW_ENTRIES, OnWindowEntries)
 
 class CMainFrame : public CBarsFrame<CMDIFrameWnd> {
