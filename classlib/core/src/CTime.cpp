@@ -1,4 +1,3 @@
-// The Windows headers first: CTime.h takes back the name GetCurrentTime from their macro.
 #include <windows.h>
 
 #include <classlib/CTime.h>

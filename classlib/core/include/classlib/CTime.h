@@ -6,12 +6,6 @@
 #include <classlib/Types.h>
 #include <ctime>
 
-// The Windows headers define GetCurrentTime() as a macro; CTime's member of that name wins here, so
-// callers include those headers before this one.
-#ifdef GetCurrentTime
-#undef GetCurrentTime
-#endif
-
 struct _SYSTEMTIME;
 struct _FILETIME;
 
