@@ -149,7 +149,10 @@ ISORETURN JolietFileSys::WritePrimaryVolume(HANDLE image)
         s.readmeText = readme.Str();
     s.now = time(nullptr);
     HandleImageFile file(image);
-    return ISORETURN(joliet::WritePrimaryVolume(file, s));
+    const int r = joliet::WritePrimaryVolume(file, s);
+    if (!file.Flush() && r == ISO_OK)
+        return ISO_TEMP_WRITE_FAILED;
+    return ISORETURN(r);
 }
 
 ISORETURN JolietFileSys::WriteJolietVolume(CVur* worker, HANDLE image)
@@ -183,7 +186,9 @@ ISORETURN JolietFileSys::WriteJolietVolume(CVur* worker, HANDLE image)
         return ISO_TEMP_WRITE_FAILED;
     LayoutWalk walk(db);
     WorkerProgress progress(worker);
-    const int r = joliet::WriteJolietVolume(file, s, walk, &progress);
+    int r = joliet::WriteJolietVolume(file, s, walk, &progress);
+    if (!file.Flush() && r == ISO_OK)
+        r = ISO_TEMP_WRITE_FAILED;
     if (s.dateSource == joliet::DateSource::Now)
         SetDateToUse(CTime(s.dateToUse));
     return ISORETURN(r);
