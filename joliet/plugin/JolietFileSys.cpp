@@ -139,10 +139,13 @@ int JolietFileSys::CheckIdentifierFiles()
 
 int CompareIsoNames(const CString& a, const CString& b)
 {
-    // Views, not copies: the walks sort every directory with this.
+    // Views, not copies: the walks sort every directory with this. The dot is looked for in a
+    // plain loop: a library call for each name of each comparison cost more than the comparison.
     auto split = [](std::string_view s, std::string_view& stem, std::string_view& ext) {
-        const size_t dot = s.find('.');
-        if (dot == std::string_view::npos || dot == 8) {
+        size_t dot = 0;
+        while (dot < s.size() && s[dot] != '.')
+            ++dot;
+        if (dot == s.size() || dot == 8) {
             stem = s;
             ext = {};
         } else {
