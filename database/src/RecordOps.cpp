@@ -779,6 +779,16 @@ char Database::GetRecordType(int record)
     return r ? r->type : 0;
 }
 
+bool Database::GetLiveRecord(int record, NodeRecord& out)
+{
+    std::lock_guard guard(m_recordLock);
+    const NodeRecord* r = m_store->IsFree(record) ? nullptr : RecordPtr(record);
+    if (!r || r->type == 0)
+        return false;
+    out = *r;
+    return true;
+}
+
 int Database::RenameRecord(int record, const CString& name)
 {
     if (name.GetLength() > kMaxNameBytes)

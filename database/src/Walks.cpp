@@ -153,28 +153,31 @@ BFAllIterator::~BFAllIterator()
 
 void BFAllIterator::ListChildren(long directory)
 {
-    struct Child {
-        CString name;
-        long record;
-    };
-    std::vector<Child> children;
+    m_listed.clear();
     {
         std::lock_guard guard(m_database->RecordLock());
         int position = -1;
         for (int n = m_database->NextChild(m_current, &position); n >= 0;
              n = m_database->NextChild(m_current, &position)) {
-            NodeRecord r;
-            m_database->GetRecord(n, r);
-            children.push_back({CString(r.name), n});
+            const NodeRecord* r = m_database->RecordPtr(n);
+            const char* name = r ? r->name : "";
+            const size_t length = strnlen(name, sizeof r->name);
+            if (m_listed.size() == m_names.size())
+                m_names.emplace_back();
+            std::memcpy(m_names[m_listed.size()].GetBufferSetLength(static_cast<int>(length)), name, length);
+            m_listed.push_back(n);
         }
     }
     (void)directory;
+    m_order.resize(m_listed.size());
+    for (uint32_t i = 0; i < m_order.size(); ++i)
+        m_order[i] = i;
     NameCompare compare = m_database->GetCompFunction();
-    std::stable_sort(children.begin(), children.end(),
-        [compare](const Child& a, const Child& b) { return compare(a.name, b.name) < 0; });
+    std::stable_sort(m_order.begin(), m_order.end(),
+        [compare, this](uint32_t a, uint32_t b) { return compare(m_names[a], m_names[b]) < 0; });
     m_children.clear();
-    for (const Child& c : children)
-        m_children.push_back(c.record);
+    for (uint32_t i : m_order)
+        m_children.push_back(m_listed[i]);
 }
 
 int BFAllIterator::GetNext(AllNode*& entry)
@@ -208,15 +211,12 @@ int BFAllIterator::GetNext(AllNode*& entry)
             }
         }
         long n = m_children[m_cursor++];
-        char type = m_database->GetRecordType(n);
-        // Entries removed since the directory was listed are skipped.
-        if (type == 0)
-            continue;
+        // Entries removed or moved since the directory was listed are skipped. One read serves
+        // the checks and the removable-media note.
         NodeRecord r;
-        m_database->GetRecord(n, r);
-        if (r.parent != m_currentRecord)
+        if (!m_database->GetLiveRecord(n, r) || r.parent != m_currentRecord)
             continue;
-        if (type == 'D') {
+        if (r.type == 'D') {
             Enqueue(n);
             // The reused handle is emptied of anything a caller loaded into it.
             m_dir->ExpandNode(0);
@@ -228,25 +228,25 @@ int BFAllIterator::GetNext(AllNode*& entry)
         m_file->SetRecordNumber(n);
         entry = m_file;
         if (!r.IsOnFSys() && r.IsRemovable())
-            NoteRemovableFile(m_file);
+            NoteRemovableFile(r);
         return 1;
     }
 }
 
-void BFAllIterator::NoteRemovableFile(FNode* file)
+void BFAllIterator::NoteRemovableFile(const NodeRecord& file)
 {
-    int32_t size = file->GetSize();
+    int32_t size = file.Size();
     if (size > m_largestRemovable) {
         m_largestRemovable = size;
         m_database->SetMinTempSpace(size);
     }
-    std::string drive = file->GetSourceRoot();
+    std::string drive = m_database->GetSourceRoot(file.sourcePathId);
     if (!drive.empty() && (drive.back() == '\\' || drive.back() == '/'))
         drive.pop_back();
     std::set<std::string>& multi = m_database->MultiVolumeDrives();
     if (multi.count(drive))
         return;
-    int volume = file->GetVolID();
+    int volume = file.volumeLabel;
     auto it = m_firstVolume.find(drive);
     if (it == m_firstVolume.end())
         m_firstVolume.emplace(drive, volume);

@@ -6,6 +6,7 @@
 #include <database/Export.h>
 
 #include <classlib/CObject.h>
+#include <classlib/CString.h>
 
 #include <cstdint>
 #include <deque>
@@ -17,6 +18,7 @@ class AllNode;
 class Database;
 class DNode;
 class FNode;
+struct NodeRecord;
 
 class DATABASE_API QueueIterator : public CObject {
 public:
@@ -48,7 +50,7 @@ public:
 
 private:
     void ListChildren(long directory);
-    void NoteRemovableFile(FNode* file);
+    void NoteRemovableFile(const NodeRecord& file);
 
     long m_currentRecord = -1;
     DNode* m_current = nullptr;
@@ -56,6 +58,11 @@ private:
     int32_t m_largestRemovable = 0;
     size_t m_cursor = 0;
     std::vector<long> m_children;
+    // The listed directory's names and their order, kept from one directory to the next so that a
+    // listing needs no heap block per name once the first directories are listed.
+    std::vector<CString> m_names;
+    std::vector<long> m_listed;
+    std::vector<uint32_t> m_order;
     std::map<std::string, int> m_firstVolume;
     FNode* m_file;
     DNode* m_dir;

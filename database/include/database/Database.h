@@ -218,6 +218,8 @@ public:
     // The position of the first file entry after (volume key, record) on the volume index.
     int FileAfter(const uint8_t volumeKey[4], int record);
     char GetRecordType(int record);
+    // Copies a live record; false, with out untouched, for a free slot.
+    bool GetLiveRecord(int record, NodeRecord& out);
     int IsLive(int record);
 
     // Per-field access (the handles call these).
