@@ -27,9 +27,16 @@ namespace {
 constexpr size_t kMaxPathChars = 255;
 constexpr long kMaxDirectories = 65535; // parent numbers of path-table records are 16 bits
 
+// Bytes below 0x80 are one character each in every ANSI code page, so most names need no
+// conversion call to be counted.
 size_t UcsChars(const CString& text)
 {
-    return text.IsEmpty() ? 0 : size_t(MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), nullptr, 0));
+    bool ascii = true;
+    for (const unsigned char c : text.Str())
+        ascii = ascii && c < 0x80;
+    if (ascii)
+        return size_t(text.GetLength());
+    return size_t(MultiByteToWideChar(CP_ACP, 0, text, text.GetLength(), nullptr, 0));
 }
 
 size_t IdentifierBytes(const std::string& name)
@@ -118,8 +125,11 @@ void JolietFileSys::CountPathTableRecord(const CString& name)
 uint32_t JolietFileSys::CountDirRecord(const CString& name, bool isFile)
 {
     size_t bytes = 1;
-    if (name != "." && name != "..")
-        bytes = IdentifierBytes(isFile ? joliet::FileIdentifier(name.Str(), addVersion != 0) : name.Str());
+    if (name != "." && name != "..") {
+        if (isFile)
+            joliet::FileIdentifier(name.Str(), addVersion != 0, m_identifier);
+        bytes = IdentifierBytes(isFile ? m_identifier : name.Str());
+    }
     const uint32_t record = uint32_t(volbuild::CDDirRecord::GetDirRecordSize(bytes, IsXaMode()));
     dirBytes = joliet::AddRecordToDirectory(dirBytes, record);
     return record;

@@ -205,19 +205,23 @@ void MakeDirNameValid(std::string& name)
 
 std::string FileIdentifier(const std::string& name, bool addVersion)
 {
-    // One block for the usual case, a dot and ";1" added: this runs for every file in two passes.
-    std::string base;
-    base.reserve(name.size() + 3);
-    base = name;
+    std::string out;
+    FileIdentifier(name, addVersion, out);
+    return out;
+}
+
+void FileIdentifier(const std::string& name, bool addVersion, std::string& out)
+{
+    out.reserve(name.size() + 3); // the usual case: a dot and ";1" added
+    out.assign(name);
     long version = 0;
-    const bool hasVersion = volbuild::CDFileName::SplitVersion(base, &version);
-    if (base.find('.') == std::string::npos)
-        base += '.';
+    const bool hasVersion = volbuild::CDFileName::SplitVersion(out, &version);
+    if (out.find('.') == std::string::npos)
+        out += '.';
     if (hasVersion)
-        return base + ";" + std::to_string(version);
-    if (addVersion)
-        base += ";1";
-    return base;
+        out.append(";").append(std::to_string(version));
+    else if (addVersion)
+        out += ";1";
 }
 
 } // namespace joliet

@@ -42,5 +42,7 @@ void MakeDirNameValid(std::string& name);
 // none, and ";1" when versions are added and the name has none of its own. A version the name
 // already carries stays, behind the dot.
 std::string FileIdentifier(const std::string& name, bool addVersion);
+// The same into out, whose block is reused: the passes build one for every file.
+void FileIdentifier(const std::string& name, bool addVersion, std::string& out);
 
 } // namespace joliet

@@ -68,6 +68,7 @@ private:
     BOOL m_ownsContainer = FALSE;
     BOOL m_serializeContainer = TRUE;
     DWORD m_totalPaddedBytes = 0;
+    std::string m_identifier; // one block for every file identifier that pass 1 sizes
 };
 
 // Name order of the generation: stems, then extensions, byte by byte; a "." at index 8 belongs to

@@ -88,6 +88,7 @@ private:
     CDPtFileOnDisk m_tableL, m_tableM;
     JolietDirRec m_format;
     JolietTypeLPtRec m_ptFormat;
+    std::string m_identifier; // one block for every file's identifier
 };
 
 // Starts a directory's extent where pass 1 planned it, and adds its path-table record.
@@ -189,7 +190,8 @@ int Writer::Run(JolietWalk& walk)
             m_dirs << Record(e->name, DirExtent(e->lbn), RoundedSize(e->size), e->time, true, e->hidden);
         } else {
             const uint32_t extent = e->alreadyOnDisc ? e->lbn : e->lbn + m_start;
-            m_dirs << Record(FileIdentifier(e->name, m_s.addVersion), extent, e->size, e->time, false, e->hidden);
+            FileIdentifier(e->name, m_s.addVersion, m_identifier);
+            m_dirs << Record(m_identifier, extent, e->size, e->time, false, e->hidden);
             if (++filesSinceStep >= filesPerStep) {
                 percent = std::min(100, percent + 5);
                 if (m_progress)
