@@ -194,6 +194,10 @@ bool IsDirNameValid(const std::string& name)
 {
     return IsValid(name, true);
 }
+bool IsPlainName(const std::string& name)
+{
+    return IsPlain(name);
+}
 void MakeFileNameValid(std::string& name)
 {
     MakeValid(name, false);

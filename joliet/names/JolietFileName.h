@@ -37,6 +37,9 @@ bool IsDirNameValid(const std::string& name);
 // In place; the result always passes the matching check.
 void MakeFileNameValid(std::string& name);
 void MakeDirNameValid(std::string& name);
+// True for a short printable ASCII name that both Make functions keep as it is, found without
+// converting it; false says nothing.
+bool IsPlainName(const std::string& name);
 
 // The identifier a file's directory record carries: the name, a "." when its name part holds
 // none, and ";1" when versions are added and the name has none of its own. A version the name

@@ -89,6 +89,8 @@ BOOL JolietFileSys::IsDirNameValid(CString& name)
 
 void JolietFileSys::MakeFileNameValid(CString& name)
 {
+    if (joliet::IsPlainName(name.Str()))
+        return; // most names of a folder: no copy to repair
     std::string s = name.Str();
     joliet::MakeFileNameValid(s);
     if (s != name.Str())
@@ -97,6 +99,8 @@ void JolietFileSys::MakeFileNameValid(CString& name)
 
 void JolietFileSys::MakeDirNameValid(CString& name)
 {
+    if (joliet::IsPlainName(name.Str()))
+        return; // most names of a folder: no copy to repair
     std::string s = name.Str();
     joliet::MakeDirNameValid(s);
     if (s != name.Str())

@@ -132,8 +132,16 @@ private:
 
 std::string Lower(std::string s)
 {
-    if (!s.empty())
-        CharLowerBuffA(s.data(), DWORD(s.size()));
+    // A name of ASCII bytes alone lowers alike in every code page, without the conversion call.
+    // Any other byte may lead a double-byte character whose second byte looks like a letter.
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            CharLowerBuffA(s.data(), DWORD(s.size()));
+            return s;
+        }
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
     return s;
 }
 
