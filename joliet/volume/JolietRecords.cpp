@@ -24,6 +24,13 @@ bool IsAscii(const std::string& text)
 std::string EncodeUcs2(const std::string& ansi, size_t maxBytes)
 {
     std::string out;
+    EncodeUcs2(ansi, maxBytes, out);
+    return out;
+}
+
+void EncodeUcs2(const std::string& ansi, size_t maxBytes, std::string& out)
+{
+    out.clear();
     if (IsAscii(ansi)) {
         const size_t chars = std::min(ansi.size(), maxBytes / 2);
         out.resize(2 * chars);
@@ -31,7 +38,7 @@ std::string EncodeUcs2(const std::string& ansi, size_t maxBytes)
             out[2 * i] = 0;
             out[2 * i + 1] = ansi[i];
         }
-        return out;
+        return;
     }
     const std::u16string wide = ToUcs2(ansi);
     out.reserve(std::min(2 * wide.size(), maxBytes));
@@ -41,7 +48,6 @@ std::string EncodeUcs2(const std::string& ansi, size_t maxBytes)
         out.push_back(char(c >> 8));
         out.push_back(char(c & 0xFF));
     }
-    return out;
 }
 
 size_t Ucs2Bytes(const std::string& ansi, size_t maxBytes)

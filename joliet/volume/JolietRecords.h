@@ -9,6 +9,8 @@ namespace joliet {
 
 // UCS-2 big-endian bytes of an ANSI text, at most maxBytes (whole characters), no terminator.
 std::string EncodeUcs2(const std::string& ansi, size_t maxBytes);
+// The same into out, whose block is reused.
+void EncodeUcs2(const std::string& ansi, size_t maxBytes, std::string& out);
 // The size of EncodeUcs2(ansi, maxBytes), worked out without making it.
 size_t Ucs2Bytes(const std::string& ansi, size_t maxBytes);
 // ANSI text of UCS-2 big-endian bytes, up to the first null character; an odd last byte pairs
@@ -18,18 +20,21 @@ std::string DecodeUcs2(const std::string& bytes, bool* lossless = nullptr);
 class JolietDirRec : public volbuild::IsoDirRec {
 protected:
     std::string EncodeText(const std::string& name) const override { return EncodeUcs2(name, 255); }
+    void EncodeTextInto(const std::string& name, std::string& out) const override { EncodeUcs2(name, 255, out); }
     std::string DecodeText(const std::string& bytes) const override { return DecodeUcs2(bytes); }
 };
 
 class JolietTypeLPtRec : public volbuild::TypeL_IsoPtRec {
 protected:
     std::string EncodeText(const std::string& name) const override { return EncodeUcs2(name, 255); }
+    void EncodeTextInto(const std::string& name, std::string& out) const override { EncodeUcs2(name, 255, out); }
     std::string DecodeText(const std::string& bytes) const override { return DecodeUcs2(bytes); }
 };
 
 class JolietTypeMPtRec : public volbuild::TypeM_IsoPtRec {
 protected:
     std::string EncodeText(const std::string& name) const override { return EncodeUcs2(name, 255); }
+    void EncodeTextInto(const std::string& name, std::string& out) const override { EncodeUcs2(name, 255, out); }
     std::string DecodeText(const std::string& bytes) const override { return DecodeUcs2(bytes); }
 };
 

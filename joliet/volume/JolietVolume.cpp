@@ -60,10 +60,12 @@ private:
         return CDFileTime::FromTime(m_s.dateSource == DateSource::Original ? entryTime : m_s.dateToUse);
     }
     uint32_t DirExtent(uint32_t lbn) const { return m_d0 + lbn + m_start; }
-    CDDirRecord Record(
-        const std::string& id, uint32_t extent, uint32_t length, time_t time, bool dir, bool hidden) const
+    // The record is built in one model kept from record to record, whose identifier block is
+    // reused; it is valid until the next call.
+    const CDDirRecord& Record(
+        const std::string& id, uint32_t extent, uint32_t length, time_t time, bool dir, bool hidden)
     {
-        CDDirRecord r;
+        CDDirRecord& r = m_record;
         m_format.SetFileId(r, id);
         r.extentLBN = extent;
         r.dataLength = length;
@@ -89,6 +91,7 @@ private:
     JolietDirRec m_format;
     JolietTypeLPtRec m_ptFormat;
     std::string m_identifier; // one block for every file's identifier
+    CDDirRecord m_record;
 };
 
 // Starts a directory's extent where pass 1 planned it, and adds its path-table record.

@@ -8,11 +8,19 @@ namespace volbuild {
 
 std::string IdentifierFormat::Encode(const std::string& name) const
 {
+    std::string out;
+    Encode(name, out);
+    return out;
+}
+
+void IdentifierFormat::Encode(const std::string& name, std::string& out) const
+{
     if (name.empty())
-        return std::string(1, '\0');
-    if (name[0] == '\0' || name[0] == '\1')
-        return name.substr(0, 255);
-    return EncodeText(name);
+        out.assign(1, '\0');
+    else if (name[0] == '\0' || name[0] == '\1')
+        out.assign(name, 0, 255);
+    else
+        EncodeTextInto(name, out);
 }
 
 std::string IdentifierFormat::Decode(const std::string& bytes) const

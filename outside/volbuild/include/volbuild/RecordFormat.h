@@ -14,17 +14,21 @@ public:
     // Recorded bytes of a name; an empty name or one starting with 00 or 01 is recorded raw, at
     // most 255 bytes, and an empty one as the single byte 00.
     std::string Encode(const std::string& name) const;
+    // The same into out, whose block is reused: writers encode an identifier for every record.
+    void Encode(const std::string& name, std::string& out) const;
     // The name recorded in bytes; "." and ".." (fewer than two bytes) read back empty.
     std::string Decode(const std::string& bytes) const;
 
 protected:
     virtual std::string EncodeText(const std::string& name) const { return name.substr(0, 255); }
+    // EncodeText into out; a format may reuse out's block.
+    virtual void EncodeTextInto(const std::string& name, std::string& out) const { out = EncodeText(name); }
     virtual std::string DecodeText(const std::string& bytes) const;
 };
 
 class IsoDirRec : public IdentifierFormat {
 public:
-    void SetFileId(CDDirRecord& record, const std::string& name) const { record.fileId = Encode(name); }
+    void SetFileId(CDDirRecord& record, const std::string& name) const { Encode(name, record.fileId); }
     std::string GetFileId(const CDDirRecord& record) const { return Decode(record.fileId); }
 };
 
@@ -35,7 +39,7 @@ public:
     {
     }
     bool IsTypeM() const { return m_bigEndian; }
-    void SetDirId(CDPtRecord& record, const std::string& name) const { record.dirId = Encode(name); }
+    void SetDirId(CDPtRecord& record, const std::string& name) const { Encode(name, record.dirId); }
     std::string GetDirId(const CDPtRecord& record) const { return Decode(record.dirId); }
 
 private:
