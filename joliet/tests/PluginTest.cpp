@@ -1,6 +1,7 @@
 // The file system as Burnwell drives it: the sizes of the first pass, the blocks and tracks of the
 // second, the worker protocol with its prompts and messages, and the import of earlier sessions
 // written by this plug-in and by other programs, judged against isoinfo's listing.
+#include "generation/HandleImage.h"
 #include "plugin/JolietFileSys.h"
 
 #include <Generation.h>
@@ -355,6 +356,72 @@ TEST(Generation, ModeTwoAreaHasSubheadersAndTheReadmeSectorIsMarked)
           "open(\"plain\", \"wb\").write(b\"\".join(d[i + 8:i + 2056] for i in range(0, len(d), 2056)))'"
           " && isoinfo -J -f -i plain");
     EXPECT_EQ(read.output, "/A.TXT;1\n") << "stripped, the area reads as a Joliet volume";
+}
+
+// The writers' image gathers consecutive writes: whatever the pattern, the file ends as a plain
+// write of each piece in order would leave it, reads see what was written before them, and a
+// write the file refuses is reported by Flush at the latest.
+TEST(Generation, TheImageHoldsWritesInRunsAndLeavesTheBytesOfPlainWrites)
+{
+    testkit::TempDir dir;
+    const std::string path = dir.File("runs");
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+        FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::string model(600000, '\0');
+    {
+        HandleImageFile image(h);
+        std::mt19937 random(5);
+        // Five streams that continue themselves (more than the runs held), pieces over earlier
+        // ones, pieces larger than a run, and reads in between.
+        uint64_t next[5] = {0, 100000, 200000, 300000, 400000};
+        ASSERT_TRUE(image.WriteAt(model.size() - 1, "", 1)); // the file's whole length, for the reads
+        for (int i = 0; i < 4000; ++i) {
+            const int kind = int(random() % 100);
+            uint64_t at;
+            size_t n;
+            if (kind < 85) {
+                const int stream = int(random() % 5);
+                at = next[stream];
+                n = 1 + random() % 2056;
+                if (at + n > next[stream] / 100000 * 100000 + 100000)
+                    at = next[stream] = next[stream] / 100000 * 100000;
+                next[stream] = at + n;
+            } else if (kind < 97) {
+                at = random() % 500000;
+                n = 1 + random() % 3000;
+            } else {
+                at = random() % 400000;
+                n = 65536 + random() % 70000;
+            }
+            std::string piece(n, '\0');
+            for (char& c : piece)
+                c = char(random());
+            ASSERT_TRUE(image.WriteAt(at, piece.data(), n));
+            model.replace(size_t(at), n, piece);
+            if (i % 500 == 499) {
+                const uint64_t from = random() % 590000;
+                std::string back(10000, '\0');
+                ASSERT_TRUE(image.ReadAt(from, back.data(), back.size()));
+                EXPECT_EQ(back, model.substr(size_t(from), back.size())) << "read after write " << i;
+            }
+        }
+        ASSERT_TRUE(image.Flush());
+    }
+    CloseHandle(h);
+    EXPECT_TRUE(testkit::ReadFile(path) == model) << "the file holds what plain writes in order would leave";
+
+    // A handle open for reading only refuses the writes: the held ones fail at Flush.
+    HANDLE readOnly = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(readOnly, INVALID_HANDLE_VALUE);
+    {
+        HandleImageFile image(readOnly);
+        image.WriteAt(0, "abc", 3);
+        EXPECT_FALSE(image.Flush());
+        EXPECT_FALSE(image.WriteAt(3, "def", 3)) << "a failed image stays failed";
+    }
+    CloseHandle(readOnly);
 }
 
 TEST(SecondPass, ABreakAtTheFirstFileClosesTheAreaAsATrackOfItsOwn)
