@@ -331,7 +331,8 @@ TEST(Resources, MenusKeysStringsAndPictures)
             && (id < 32768 || id == 57344 || id == 57345 || id == 57347 || id == 59394))
             ++given;
     }
-    EXPECT_EQ(given, 73);
+    // And one of the program's own: 73 "Unknown", the date of a source disc that records none.
+    EXPECT_EQ(given, 74);
     // Pictures: sizes as the windows expect them.
     const struct {
         int id, width, height;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr UINT kSourceDiskText = 49; // "Source Disk:"
 constexpr UINT kSerialNumberText = 54; // "Serial Number:"
+constexpr UINT kUnknownDateText = 73; // "Unknown"
 
 } // namespace
 
@@ -39,7 +40,14 @@ void CSourceDiskDlg::FillFrom(CSourceDiskDlg& dialog, CImageSource& source, cons
     dialog.m_strLabel = label;
     if (label.IsEmpty())
         source.GetDiscProperty(propName, dialog.m_strLabel);
-    dialog.m_strTime = CTime(std::time_t(date)).Format(datePattern + "   " + timePattern);
+    // A disc that records no date (loose files, an INFO.PCD with no creation time) answers 0; a
+    // value before 1970 is no date either. Either would read as a plain wrong date.
+    CString time;
+    if (date > 0)
+        time = CTime(std::time_t(date)).Format(datePattern + "   " + timePattern);
+    if (time.IsEmpty())
+        time.LoadString(kUnknownDateText);
+    dialog.m_strTime = time;
 }
 
 void CSourceDiskDlg::DoDataExchange(CDataExchange* pDX)

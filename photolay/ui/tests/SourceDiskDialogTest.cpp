@@ -1,5 +1,6 @@
 // The Source Disk Properties dialog filled from a source and made from the resources: the fields,
-// and the labels that change for loose files and for a disc without a label.
+// the labels that change for loose files and for a disc without a label, and a date the disc does
+// not record.
 #include "../../layout/tests/LayoutDoubles.h"
 #include "ui/CSourceDiskDlg.h"
 
@@ -40,4 +41,24 @@ TEST(SourceDiskDialog, FieldsAndLabelsFollowTheSource)
     CSourceDiskDlg third(nullptr, FALSE, FALSE);
     CSourceDiskDlg::FillFrom(third, files, "\\\\server\\photos", "%d", "%M");
     EXPECT_EQ(third.m_strFormat, CString("\\\\server\\photos"));
+}
+
+TEST(SourceDiskDialog, ADiscWithoutADateSaysSo)
+{
+    // Loose files and an INFO.PCD without a creation time answer 0; a time before 1970 is no date.
+    for (const long date : {0L, -1L, -86400L}) {
+        FakeSource disc("HOLIDAY", {"A.PCD"}, date);
+        CSourceDiskDlg dialog(nullptr, FALSE, FALSE);
+        dialog.m_strTime = "left over";
+        CSourceDiskDlg::FillFrom(dialog, disc, "d:", "%m/%d/%Y", "%H:%M");
+        EXPECT_EQ(dialog.m_strTime, CString("Unknown")) << date;
+        ASSERT_TRUE(dialog.Create(103));
+        EXPECT_EQ(testkit::ControlText(dialog.m_hWnd, 1010), "Unknown") << date;
+        dialog.DestroyWindow();
+    }
+    // Noon of 2 January 1970, in any time zone still 1970, is a date.
+    FakeSource dated("HOLIDAY", {"A.PCD"}, 86400L + 43200L);
+    CSourceDiskDlg dialog(nullptr, FALSE, FALSE);
+    CSourceDiskDlg::FillFrom(dialog, dated, "d:", "%Y", "%H");
+    EXPECT_EQ(dialog.m_strTime.Left(4), CString("1970"));
 }

@@ -11,7 +11,7 @@ public:
     CSourceDiskDlg(CWnd* pParent, BOOL bFiles, BOOL bNoLabel);
 
     // The dialog for `source`, shown by the source pane whose image path is `imagePath`; the date
-    // is written with the program's date and time patterns.
+    // is written with the program's date and time patterns, or "Unknown" when the disc has none.
     static void FillFrom(CSourceDiskDlg& dialog, CImageSource& source, const CString& imagePath,
         const CString& datePattern, const CString& timePattern);
 
