@@ -268,6 +268,43 @@ TEST(Dialogs, FitTheirTextAndKeepTheirControlsInside)
     }
 }
 
+// The read-only fields show their longest usual values whole: a loose file is named with its
+// folder, and a date with its time.
+TEST(Dialogs, ReadOnlyFieldsHoldTheirValuesWhole)
+{
+    const struct {
+        int dialog, control;
+        const char* text;
+    } cases[] = {
+        {IDD_SOURCE_PROPS, IDC_SOURCE_NAME, "PICTURES\\IMG0001.PCD"},
+        {IDD_SOURCE_PROPS, IDC_SOURCE_DATE, "12/31/2026   10:59:59 PM"},
+        {IDD_SOURCE_DISK, IDC_DISK_TIME, "12/31/2026   10:59:59 PM"},
+    };
+    for (const WORD points : {WORD(8), WORD(10)}) {
+        for (const auto& c : cases) {
+            HWND dialog = Make(c.dialog, points);
+            ASSERT_NE(dialog, nullptr) << c.dialog;
+            HWND field = GetDlgItem(dialog, c.control);
+            ASSERT_NE(field, nullptr) << c.control;
+            SetWindowTextA(field, c.text);
+            RECT r;
+            SendMessageA(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+            HDC dc = GetDC(field);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(field, WM_GETFONT, 0, 0)));
+            SIZE extent {};
+            GetTextExtentPoint32A(dc, c.text, int(std::strlen(c.text)), &extent);
+            SelectObject(dc, old);
+            ReleaseDC(field, dc);
+            EXPECT_LE(extent.cx, r.right - r.left) << "dialog " << c.dialog << " at " << points << " points: \""
+                                                   << c.text << "\" in control " << c.control;
+            DestroyWindow(dialog);
+            if (g_parent)
+                DestroyWindow(g_parent);
+            g_parent = nullptr;
+        }
+    }
+}
+
 TEST(Resources, MenusKeysStringsAndPictures)
 {
     HINSTANCE self = GetModuleHandleA(nullptr);
