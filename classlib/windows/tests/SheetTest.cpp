@@ -103,9 +103,13 @@ TEST(Sheet, DefaultFormMakesPagesOnFirstShowAndOkReachesThemAll)
     std::string tabClass;
     std::vector<bool> buttons, pagesAboveTabs;
     std::string countShownAgain;
+    bool fontOfTheButtons = false;
     general.m_script = [&] {
         const HWND s = sheet.m_hWnd;
         tabClass = testkit::ClassName(::GetDlgItem(s, 301));
+        // A control that a derived sheet adds takes the sheet's font, which its own buttons have.
+        const LRESULT font = ::SendMessageA(s, WM_GETFONT, 0, 0);
+        fontOfTheButtons = font && font == ::SendMessageA(::GetDlgItem(s, IDOK), WM_GETFONT, 0, 0);
         RECT client;
         ::GetClientRect(s, &client);
         for (int id : {IDOK, IDCANCEL, 59904, 57669}) {
@@ -136,6 +140,7 @@ TEST(Sheet, DefaultFormMakesPagesOnFirstShowAndOkReachesThemAll)
     };
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(tabClass, "SysTabControl32");
+    EXPECT_TRUE(fontOfTheButtons);
     EXPECT_EQ(buttons, std::vector<bool>(4, true));
     EXPECT_FALSE(applyEnabled);
     EXPECT_FALSE(volumeMadeEarly) << "a page is made when it is first shown";

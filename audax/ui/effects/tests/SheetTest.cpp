@@ -220,6 +220,9 @@ TEST(EffectSheet, EveryPageInItsSheetWithPanelsAndPreview)
         ASSERT_TRUE(panel1 && panel2 && preview) << c.name;
         EXPECT_EQ(testkit::WindowText(preview), "&Preview");
         EXPECT_EQ(testkit::ClassName(::GetDlgItem(shown.sheet.m_hWnd, IDOK)), "Button") << "OK is a panel";
+        // Preview is written as OK and Cancel are, not in the system's bold font.
+        const LRESULT font = ::SendMessageA(preview, WM_GETFONT, 0, 0);
+        EXPECT_TRUE(font && font == ::SendMessageA(::GetDlgItem(shown.sheet.m_hWnd, IDOK), WM_GETFONT, 0, 0)) << c.name;
         // Everything lies inside the sheet: the panels right of the page, the button below them.
         CRect client, r1, r2, rb;
         ::GetClientRect(shown.sheet.m_hWnd, client);

@@ -94,6 +94,9 @@ protected:
     void LayoutSheet();
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void OnClose();
+    // The font of the sheet's own controls, as a dialog answers: a control that a derived sheet adds
+    // takes it from here.
+    LRESULT OnGetFont(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_hFont.Get()); }
     void OnOKButton() { OnOK(); }
     void OnCancelButton() { OnCancel(); }
     void OnApplyButton() { OnApply(); }
