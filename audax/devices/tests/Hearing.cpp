@@ -22,10 +22,21 @@ constexpr size_t kLeadInFrames = 1024;
 // up to some 50 ms. Allowed at the end: up to this many frames, under half of the editor's
 // 32 KB block, so that a block left unplayed is still caught.
 constexpr size_t kTailFrames = 3072;
+// A stretch is found by its first frames, this many where it is that long.
+constexpr size_t kPieceFrames = 16;
 
 bool IsSilentFrame(const std::string& bytes, size_t at)
 {
     return bytes.compare(at, kFrame, std::string(kFrame, '\0')) == 0;
+}
+
+// Where `piece` first lies in `bytes` on a frame boundary, or npos.
+size_t FindFrame(const std::string& bytes, const std::string& piece)
+{
+    size_t found = bytes.find(piece);
+    while (found != std::string::npos && found % kFrame != 0)
+        found = bytes.find(piece, found + 1);
+    return found;
 }
 
 } // namespace
@@ -43,13 +54,24 @@ testing::AssertionResult HeardInOrder(const std::string& heard, const std::strin
         // A resume may also start a little before where the monitor stopped hearing: pausing
         // takes back what the server had mixed ahead.
         const size_t from = next > kLeadInFrames * kFrame ? next - kLeadInFrames * kFrame : 0;
-        const std::string window = sound.substr(from, next - from + (kLeadInFrames + 16) * kFrame);
-        const std::string piece = heard.substr(at, 16 * kFrame);
-        size_t found = window.find(piece);
-        while (found != std::string::npos && found % kFrame != 0)
-            found = window.find(piece, found + 1);
-        if (found == std::string::npos)
-            return testing::AssertionFailure() << "heard byte " << at << " is not the sound near byte " << next;
+        const std::string window = sound.substr(from, next - from + (kLeadInFrames + kPieceFrames) * kFrame);
+        // Pausing can also let a frame or two through between silences: the piece looked up
+        // ends at the next silent frame.
+        size_t length = kFrame;
+        while (length < kPieceFrames * kFrame && at + length + kFrame <= heard.size()
+            && !IsSilentFrame(heard, at + length))
+            length += kFrame;
+        const std::string piece = heard.substr(at, length);
+        const size_t found = FindFrame(window, piece);
+        if (found == std::string::npos) {
+            const size_t anywhere = FindFrame(sound, piece);
+            auto failure = testing::AssertionFailure()
+                << "heard byte " << at << " is not the sound near byte " << next << ": ";
+            if (anywhere == std::string::npos)
+                return failure << "it is nowhere in the sound";
+            return failure << "it is the sound's byte " << anywhere << ", " << (anywhere > next ? "ahead" : "back")
+                           << " by " << (anywhere > next ? anywhere - next : next - anywhere) << " bytes";
+        }
         next = from + found;
         // The stretch runs while the heard frames follow the sound; a jump starts the next one.
         while (at + kFrame <= heard.size() && next < sound.size() && !IsSilentFrame(heard, at)
