@@ -193,7 +193,9 @@ bool CTransport::OnWomDone(WAVEHDR* header)
     if (!chain)
         return false;
     const bool more = uint64_t(chain->nBlock) + chain->nStep <= chain->nLastBlock;
-    if (Playing() && more) {
+    // A buffer can come back after a pause was asked, its notice already on its way: it is
+    // refilled all the same, and the device holds it until the resume. Only Stop ends a chain.
+    if ((Playing() || IsPaused()) && more) {
         chain->nBlock += chain->nStep;
         chain->nFirstByte = 0;
         if (QueuePlayBlock(chain))

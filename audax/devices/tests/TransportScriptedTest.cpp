@@ -47,6 +47,18 @@ struct ScriptedBench {
     }
 };
 
+// The queued buffers follow each other from the first frame to the end, with no gap or overlap.
+void ExpectPlaysInOrder(const ScriptedDevice::Log& log, uint32_t firstFrame, uint32_t endFrame, const char* name)
+{
+    uint64_t next = uint64_t(firstFrame) * kFrame;
+    for (const auto& q : log.queued) {
+        EXPECT_EQ(uint64_t(q.block) * kBlock + q.first, next) << name << ": a gap or an overlap";
+        EXPECT_LT(q.first, q.end) << name;
+        next = uint64_t(q.block) * kBlock + q.end;
+    }
+    EXPECT_EQ(next, uint64_t(endFrame) * kFrame) << name;
+}
+
 struct Range {
     const char* name;
     uint32_t first, end; // frames, end exclusive
@@ -68,13 +80,7 @@ TEST(Transport, PlaysExactlyTheRangeInBlockOrderAndEndsWhenTheLastBufferReturns)
         EXPECT_EQ(bench.transport.GetBuffersOut(), oneBlock ? 1u : 2u) << c.name;
         ASSERT_TRUE(bench.PlayOut()) << c.name;
 
-        uint64_t next = uint64_t(c.first) * kFrame;
-        for (const auto& q : bench.log.queued) {
-            EXPECT_EQ(uint64_t(q.block) * kBlock + q.first, next) << c.name << ": a gap or an overlap";
-            EXPECT_LT(q.first, q.end) << c.name;
-            next = uint64_t(q.block) * kBlock + q.end;
-        }
-        EXPECT_EQ(next, uint64_t(end) * kFrame) << c.name;
+        ExpectPlaysInOrder(bench.log, c.first, end, c.name);
         EXPECT_EQ(bench.view.m_events, (std::vector<std::string> {"start-timer", "stop-timer", "playback-ended"}))
             << c.name;
         EXPECT_EQ(bench.log.closes, 1u) << c.name;
@@ -185,6 +191,28 @@ TEST(Transport, PauseAndStopActOnTheOwnerAndGoingIdleClearsThePause)
     bench.transport.Forget(other);
     EXPECT_EQ(bench.transport.GetState(), TransportState::Idle);
     EXPECT_EQ(bench.transport.GetOwner(), nullptr);
+}
+
+TEST(Transport, ABufferBackWhilePausedIsRefilledAndTheResumedPlayLosesNoBlock)
+{
+    for (bool clipboard : {false, true}) {
+        const char* name = clipboard ? "clipboard" : "sound";
+        ScriptedBench bench;
+        auto sequence = bench.Sound(6 * kBlock);
+        const uint32_t end = 6 * kBlock / kFrame;
+        ASSERT_EQ(clipboard ? bench.transport.PlayClipboard(bench.view, *sequence, 100, end)
+                            : bench.transport.Play(bench.view, *sequence, 100, end),
+            TransportResult::Started);
+        // The device's notice was posted before the pause and is handled after it.
+        ScriptedDevice::ReturnOldest(bench.log, bench.window.Handle(), false, 0);
+        ASSERT_TRUE(bench.transport.Pause());
+        ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return bench.log.queued.size() == 3; }, 5000)) << name;
+        EXPECT_TRUE(bench.transport.IsPaused()) << name;
+        EXPECT_EQ(bench.transport.GetBuffersOut(), 2u) << name;
+        ASSERT_TRUE(bench.transport.Pause());
+        ASSERT_TRUE(bench.PlayOut()) << name;
+        ExpectPlaysInOrder(bench.log, 100, end, name);
+    }
 }
 
 TEST(Transport, AClipboardPlayRunsNoTimerPausedOrResumed)
