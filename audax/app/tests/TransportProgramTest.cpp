@@ -90,12 +90,14 @@ TEST_F(Transport, TheProgramPlaysTheSelectionOrFromTheCursorAsSoxTrimsIt)
         };
         ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return !editor.Enabled(kPlay) || heardSound(); }, 5000)) << c.name;
         if (c.pauseTwice) {
-            NotifyWindow::PumpUntil([] { return false; }, 250);
-            testkit::Screenshot(testkit::TestFolder() + "\\audax_playing.png"); // play line and meter
-            EXPECT_NE(testkit::FindControl(editor.main, kMeterId), nullptr);
+            // Paused once it is heard, so that the pause falls within the sound even on a loaded
+            // machine; the picture is taken while paused, for the same reason.
+            ASSERT_TRUE(NotifyWindow::PumpUntil(heardSound, 5000)) << c.name;
             ASSERT_TRUE(testkit::PostCommand(editor.main, kPause));
             ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return !editor.Enabled(kStop); }, 5000))
                 << "Stop is not offered while paused";
+            testkit::Screenshot(testkit::TestFolder() + "\\audax_paused.png"); // play line and meter
+            EXPECT_NE(testkit::FindControl(editor.main, kMeterId), nullptr);
             NotifyWindow::PumpUntil([] { return false; }, 300);
             ASSERT_TRUE(testkit::PostCommand(editor.main, kPause));
             ASSERT_TRUE(NotifyWindow::PumpUntil([&] { return editor.Enabled(kStop); }, 5000));
