@@ -5,11 +5,11 @@
 // were.
 #include "sound/AppSettings.h"
 
-#include <classlib/CDialog.h>
+#include "EditorDialog.h"
 
 #include <string>
 
-class CAssocDlg : public CDialog {
+class CAssocDlg : public CEditorDialog {
 public:
     // `settingsKey` is the editor's key under HKEY_CURRENT_USER; tests give one of their own.
     explicit CAssocDlg(CWnd* pParent = nullptr, const char* settingsKey = kSettingsKey);

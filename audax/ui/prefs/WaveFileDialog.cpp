@@ -3,6 +3,8 @@
 #include "ResourceText.h"
 #include "res/AudaxIds.h"
 
+#include <common/PaletteSafeColour.h>
+
 #include <ctime>
 
 IMPLEMENT_DYNAMIC(CWaveFileDialog, CFileDialog)
@@ -111,6 +113,8 @@ UINT_PTR CALLBACK WaveDialogHook(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
                 break;
             case WM_NOTIFY:
                 return static_cast<UINT_PTR>(dialog->OnFileNotify(hWnd, message, wParam, lParam));
+            case WM_CTLCOLORSTATIC:
+                return static_cast<UINT_PTR>(PaletteSafeStaticColour(HDC(wParam), HWND(lParam)));
             case WM_DESTROY:
                 // Cancel reaches the child only as its end: the returned buffers go first.
                 dialog->WindDown();
@@ -291,6 +295,9 @@ LRESULT CWaveFileDialogNT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 {
     if (message == WM_DESTROY)
         m_preview.WindDown();
+    // The panel's labels as the editor's own dialogs colour theirs, so that a palette display shows them.
+    if (message == WM_CTLCOLORSTATIC)
+        return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
     return CFileDialog::WindowProc(message, wParam, lParam);
 }
 

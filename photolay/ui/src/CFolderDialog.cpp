@@ -1,12 +1,12 @@
 #include "ui/CFolderDialog.h"
 
 #include "ui/CLayoutApp.h"
-#include "ui/PaletteSafeColour.h"
 
 // The resources' names come last: they stand for the same numbers as the class library's own.
 #include "resource.h"
 
 #include <classlib/CWinApp.h>
+#include <common/PaletteSafeColour.h>
 
 CFolderDialog::CFolderDialog(CWnd* pParent)
     : CFileDialog(TRUE, nullptr, nullptr,

@@ -1,6 +1,6 @@
 #include "ui/COptionPages.h"
 
-#include "ui/PaletteSafeColour.h"
+#include <common/PaletteSafeColour.h>
 
 #include "pictures/CDib.h"
 #include "ui/CCDView.h"

@@ -1,6 +1,6 @@
 #include "ui/CProgramDialog.h"
 
-#include "ui/PaletteSafeColour.h"
+#include <common/PaletteSafeColour.h>
 
 BEGIN_MESSAGE_MAP(CProgramDialog, CDialog)
 ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)

@@ -1,11 +1,6 @@
-#pragma once
-// The colours of a dialog's static texts, check boxes, radio buttons and read-only edits
-// (WM_CTLCOLORSTATIC). A palette display shows a text background in the button-face colour as a
-// black block, so there the labels are drawn over the face that is already filled, and read-only
-// edits get the window colour. Elsewhere the usual colours.
-#include <windows.h>
+#include "common/PaletteSafeColour.h"
 
-inline LRESULT PaletteSafeStaticColour(HDC dc, HWND control)
+LRESULT PaletteSafeStaticColour(HDC dc, HWND control)
 {
     char kind[16] = {};
     ::GetClassNameA(control, kind, sizeof kind);
