@@ -3,6 +3,7 @@
 #include "../res/Ids.h"
 #include "CBusyMessageFilter.h"
 #include "CGemelon.h"
+#include "CWizardDialog.h"
 #include "WizardMessages.h"
 #include "common/Registry.h"
 #include "logic/Registration.h"
@@ -11,15 +12,15 @@
 #include <classlib/CWinApp.h>
 #include <classlib/DataExchange.h>
 
-class CWarningDlg : public CDialog {
+class CWarningDlg : public CWizardDialog {
 public:
     CWarningDlg()
-        : CDialog(IDD_WARNING)
+        : CWizardDialog(IDD_WARNING)
     {
     }
     BOOL OnInitDialog() override
     {
-        CDialog::OnInitDialog();
+        CWizardDialog::OnInitDialog();
         CenterWindow();
         return TRUE;
     }

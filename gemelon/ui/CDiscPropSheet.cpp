@@ -3,13 +3,23 @@
 #include "../res/Ids.h"
 
 #include <classlib/DataExchange.h>
+#include <common/PaletteSafeColour.h>
 
 #include <commctrl.h>
 
 #include <new>
 
+BEGIN_MESSAGE_MAP(CDiscPropPage, CPropertyPage)
+ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
+END_MESSAGE_MAP()
+
+LRESULT CDiscPropPage::OnStaticColour(WPARAM wParam, LPARAM lParam)
+{
+    return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
+}
+
 CCDGenPage::CCDGenPage()
-    : CPropertyPage(IDD_CD_GENERAL)
+    : CDiscPropPage(IDD_CD_GENERAL)
 {
 }
 
@@ -21,13 +31,13 @@ void CCDGenPage::DoDataExchange(CDataExchange* pDX)
 }
 
 CCDTracksPage::CCDTracksPage()
-    : CPropertyPage(IDD_CD_TRACKS)
+    : CDiscPropPage(IDD_CD_TRACKS)
 {
 }
 
 BOOL CCDTracksPage::OnInitDialog()
 {
-    CPropertyPage::OnInitDialog();
+    CDiscPropPage::OnInitDialog();
     HWND list = ::GetDlgItem(m_hWnd, IDC_TRACK_LIST);
     CString name, type;
     name.LoadString(IDS_COLUMN_NAME);

@@ -8,7 +8,17 @@
 #include <memory>
 #include <vector>
 
-class CCDGenPage : public CPropertyPage {
+// A page of the sheet: its labels take colours that a palette display shows over the face.
+class CDiscPropPage : public CPropertyPage {
+public:
+    using CPropertyPage::CPropertyPage;
+    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+class CCDGenPage : public CDiscPropPage {
 public:
     CCDGenPage();
     void DoDataExchange(CDataExchange* pDX) override;
@@ -24,7 +34,7 @@ struct TrackItem {
     CString type;
 };
 
-class CCDTracksPage : public CPropertyPage {
+class CCDTracksPage : public CDiscPropPage {
 public:
     CCDTracksPage();
     BOOL OnInitDialog() override;

@@ -1,6 +1,7 @@
 #include "CGemelon.h"
 
 #include "../res/Ids.h"
+#include "CWizardDialog.h"
 #include "WizardMessages.h"
 #include "common/Registry.h"
 #include "logic/Registration.h"
@@ -209,7 +210,7 @@ BOOL CGemelon::Connect()
 {
     ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
     m_pDocument = std::make_unique<CBurnwellDocDriver>();
-    CDialog wait;
+    CWizardDialog wait;
     if (wait.Create(IDD_CONNECTING, this)) {
         wait.CenterWindow();
         wait.ShowWindow(SW_SHOW);

@@ -8,7 +8,7 @@
 
 BOOL CSpeedTestDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CWizardDialog::OnInitDialog();
     CenterWindow();
     return TRUE;
 }

@@ -2,6 +2,7 @@
 // The wizard's eight pages. Each shows its picture and exchanges its controls with the wizard's
 // state; the source pages choose what is copied, the recorder pages how it is recorded.
 #include "CGraphicCtrl.h"
+#include "CWizardDialog.h"
 #include "CWizardPage.h"
 #include "logic/SourceDisc.h"
 
@@ -63,7 +64,7 @@ private:
 };
 
 // The progress dialog of the speed test.
-class CSpeedTestDlg : public CDialog {
+class CSpeedTestDlg : public CWizardDialog {
 public:
     CSpeedTestDlg() = default;
     BOOL OnInitDialog() override;

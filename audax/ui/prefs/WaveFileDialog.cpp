@@ -211,6 +211,15 @@ BOOL CWaveFileDialog::OnFileNameOK()
     return CFileDialog::OnFileNameOK();
 }
 
+LRESULT CWaveFileDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The system dialog's own labels ("File name:", "Files of type:") as the panel's, so that a
+    // palette display shows them too.
+    if (message == WM_CTLCOLORSTATIC)
+        return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
+    return CFileDialog::WindowProc(message, wParam, lParam);
+}
+
 // Old style -----------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CWaveFileDialogNT, CFileDialog)
