@@ -2,11 +2,16 @@
 
 LRESULT PaletteSafeStaticColour(HDC dc, HWND control)
 {
+    return StaticColourFor(dc, control, (::GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) != 0);
+}
+
+LRESULT StaticColourFor(HDC dc, HWND control, BOOL palette)
+{
     char kind[16] = {};
     ::GetClassNameA(control, kind, sizeof kind);
     const BOOL edit = lstrcmpiA(kind, "Edit") == 0;
     ::SetTextColor(dc, ::GetSysColor(::IsWindowEnabled(control) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    if (!(::GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE)) {
+    if (!palette) {
         ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
         return LRESULT(::GetSysColorBrush(COLOR_BTNFACE));
     }

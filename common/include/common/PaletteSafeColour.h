@@ -6,6 +6,9 @@
 // (the face as text background and brush), so that other displays look as they always did.
 #include <windows.h>
 
-// Sets the colours into `dc` and returns the brush for the control's background; the brush is the
-// system's and is never to be deleted.
+// Sets the colours into `dc` for the device it draws on and returns the brush for the control's
+// background; the brush is the system's and is never to be deleted.
 LRESULT PaletteSafeStaticColour(HDC dc, HWND control);
+
+// The same for a device that does (`palette`) or does not use a palette, whatever `dc` draws on.
+LRESULT StaticColourFor(HDC dc, HWND control, BOOL palette);
