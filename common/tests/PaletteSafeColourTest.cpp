@@ -11,8 +11,8 @@ struct Controls {
     HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
     HWND Make(const char* kind, DWORD style) const
     {
-        return CreateWindowExA(0, kind, "Label", WS_CHILD | WS_VISIBLE | style, 0, 0, 80, 20, parent, nullptr, nullptr,
-            nullptr);
+        return CreateWindowExA(
+            0, kind, "Label", WS_CHILD | WS_VISIBLE | style, 0, 0, 80, 20, parent, nullptr, nullptr, nullptr);
     }
     ~Controls() { DestroyWindow(parent); }
 };
