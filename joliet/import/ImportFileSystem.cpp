@@ -121,6 +121,132 @@ struct DirectoryEntry {
     std::string path; // layout path, "\" for the root
 };
 
+// Adds the directories of one path table to the layout in the table's order, each followed by its
+// files. A parent is listed before its children, so that a directory's hidden flag, which its
+// parent's record holds, is known by the time the directory is added.
+class DirectoryImport {
+public:
+    DirectoryImport(volbuild::SectorSource& disc, uint32_t blockSize, DNode* root, HWND window,
+        const std::vector<volbuild::CDPtRecord>& table)
+        : m_disc(disc)
+        , m_blockSize(blockSize)
+        , m_root(root)
+        , m_window(window)
+        , m_table(table)
+        , m_dirs(table.size() + 1)
+        , m_taken(table.size() + 1)
+    {
+        m_dirs[1].path = "\\";
+    }
+
+    // Adds directory `number` (1 is the root, which the layout already has) and its files; sets
+    // `cancelled` when the window asks to stop between two of its sectors.
+    ISORETURN Import(size_t number, bool& cancelled)
+    {
+        const volbuild::CDPtRecord& pt = m_table[number - 1];
+        bool hidden = number > 1 && NameDirectory(number, pt);
+        volbuild::CDDirRecord self;
+        if (!ReadSelf(pt, self))
+            return ISO_INVALID_FSYS;
+        hidden = hidden || self.flags.IsHidden();
+        if (number > 1 && !AddDirectory(m_dirs[number], self, hidden))
+            return ISO_INVALID_FSYS;
+        return ReadListing(number, self, cancelled);
+    }
+
+private:
+    // Gives the directory its layout name and path; returns whether its parent's record hides it.
+    bool NameDirectory(size_t number, const volbuild::CDPtRecord& pt)
+    {
+        DirectoryEntry& d = m_dirs[number];
+        bool lossless = true;
+        const std::string recorded = joliet::DecodeUcs2(pt.dirId, &lossless);
+        d.parent = pt.parent;
+        d.name = FitName(recorded, lossless, true, m_taken[size_t(pt.parent)]);
+        d.path = (pt.parent == 1 ? std::string() : m_dirs[size_t(pt.parent)].path) + "\\" + d.name;
+        auto it = m_hiddenSubdirs.find({pt.parent, recorded});
+        return it != m_hiddenSubdirs.end() && it->second;
+    }
+
+    // The "." record gives the directory's length, time and (with its parent's entry) hidden flag.
+    bool ReadSelf(const volbuild::CDPtRecord& pt, volbuild::CDDirRecord& self)
+    {
+        uint8_t sector[volbuild::kSectorBytes];
+        const uint64_t first = uint64_t(pt.extentLBN) * m_blockSize;
+        return first % volbuild::kSectorBytes == 0 && first / volbuild::kSectorBytes <= 0xFFFFFFFFu
+            && m_disc.ReadSector(uint32_t(first / volbuild::kSectorBytes), sector)
+            && self.Read(sector, volbuild::kSectorBytes) && self.fileId == std::string(1, '\0');
+    }
+
+    bool AddDirectory(const DirectoryEntry& d, const volbuild::CDDirRecord& self, bool hidden)
+    {
+        FileParams dirParams;
+        dirParams.time = TimeOf(self);
+        dirParams.alreadyOnFSys = TRUE;
+        dirParams.sourcePath = CString(std::string_view(d.path));
+        dirParams.attributes = BYTE(0x10 | (hidden ? 2 : 0));
+        return m_root->AddItem(&dirParams, 0) != 0;
+    }
+
+    // Reads the directory's records sector by sector, the window told of each sector first.
+    ISORETURN ReadListing(size_t number, const volbuild::CDDirRecord& self, bool& cancelled)
+    {
+        const volbuild::CDPtRecord& pt = m_table[number - 1];
+        const std::string& path = m_dirs[number].path;
+        const uint32_t sectors = uint32_t(volbuild::GetNumBlocksIn(self.dataLength, volbuild::kSectorBytes));
+        for (uint32_t s = 0; s < sectors; ++s) {
+            CString status;
+            AfxFormatString1(status, IDS_STATUS_ENTRY, CString(std::string_view(path)));
+            if (m_window && SendMessageA(m_window, kImportStatus, 0, LPARAM(LPCSTR(status))) != 0) {
+                cancelled = true;
+                break;
+            }
+            const uint32_t lbn = pt.extentLBN + uint32_t(uint64_t(s) * volbuild::kSectorBytes / m_blockSize);
+            const bool read = volbuild::DirFileFromCD::Read(m_disc, lbn, m_blockSize, volbuild::kSectorBytes,
+                [&](const volbuild::CDDirRecord& r) { return AddRecord(number, r); });
+            if (!read)
+                return ISO_INVALID_FSYS;
+        }
+        return ISO_OK;
+    }
+
+    // A subdirectory's record is only noted (the path table adds the directory); a file's is added.
+    bool AddRecord(size_t number, const volbuild::CDDirRecord& r)
+    {
+        if (r.fileId.size() == 1 && (r.fileId[0] == 0 || r.fileId[0] == 1))
+            return true; // "." and ".."
+        bool lossless = true;
+        std::string name = joliet::DecodeUcs2(r.fileId, &lossless);
+        if (r.flags.IsSubdir()) {
+            m_hiddenSubdirs[{int(number), name}] = r.flags.IsHidden();
+            return true;
+        }
+        const size_t semicolon = name.find(';');
+        if (semicolon != std::string::npos)
+            name.erase(semicolon);
+        if (!name.empty() && name.back() == '.')
+            name.pop_back();
+        FileParams file;
+        file.size = int32_t(r.dataLength);
+        file.time = TimeOf(r);
+        file.lbn = int32_t(r.extentLBN);
+        file.alreadyOnFSys = TRUE;
+        file.name = CString(std::string_view(FitName(name, lossless, false, m_taken[number])));
+        file.sourcePath = CString(std::string_view(m_dirs[number].path));
+        file.attributes = BYTE(r.flags.IsHidden() ? 2 : 0);
+        return m_root->AddItem(&file, 1) != 0;
+    }
+
+    volbuild::SectorSource& m_disc;
+    const uint32_t m_blockSize;
+    DNode* m_root;
+    HWND m_window;
+    const std::vector<volbuild::CDPtRecord>& m_table;
+    std::vector<DirectoryEntry> m_dirs;
+    std::vector<NameSet> m_taken;
+    std::map<std::pair<int, std::string>, bool> m_hiddenSubdirs; // (parent number, recorded name) -> hidden
+};
+
 } // namespace
 
 ISORETURN JolietFileSys::ImportFileSystem(CWnd* progress, DWORD sessionStart, TargetDevice* device)
@@ -159,86 +285,13 @@ ISORETURN JolietFileSys::ImportFileSystem(CWnd* progress, DWORD sessionStart, Ta
     if (cancelled)
         return ISO_OK;
 
-    std::vector<DirectoryEntry> dirs(table.size() + 1);
-    std::vector<NameSet> taken(table.size() + 1);
-    std::map<std::pair<int, std::string>, bool> hiddenSubdirs; // (parent number, recorded name) -> hidden
-    dirs[1].path = "\\";
-    ISORETURN result = ISO_OK;
-
-    for (size_t number = 1; number <= table.size() && !cancelled && result == ISO_OK; ++number) {
-        const volbuild::CDPtRecord& pt = table[number - 1];
-        DirectoryEntry& d = dirs[number];
-        bool hidden = false;
-        if (number > 1) {
-            bool lossless = true;
-            const std::string recorded = joliet::DecodeUcs2(pt.dirId, &lossless);
-            d.parent = pt.parent;
-            d.name = FitName(recorded, lossless, true, taken[size_t(pt.parent)]);
-            d.path = (pt.parent == 1 ? std::string() : dirs[size_t(pt.parent)].path) + "\\" + d.name;
-            auto it = hiddenSubdirs.find({pt.parent, recorded});
-            hidden = it != hiddenSubdirs.end() && it->second;
-        }
-
-        // The "." record gives the directory's length, time and (with its parent's entry) hidden flag.
-        const uint64_t first = uint64_t(pt.extentLBN) * bs;
-        volbuild::CDDirRecord self;
-        if (first % volbuild::kSectorBytes || first / volbuild::kSectorBytes > 0xFFFFFFFFu
-            || !disc.ReadSector(uint32_t(first / volbuild::kSectorBytes), sector)
-            || !self.Read(sector, volbuild::kSectorBytes) || self.fileId != std::string(1, '\0')) {
-            result = ISO_INVALID_FSYS;
-            break;
-        }
-        hidden = hidden || self.flags.IsHidden();
-        FileParams dirParams;
-        dirParams.time = TimeOf(self);
-        dirParams.alreadyOnFSys = TRUE;
-        dirParams.sourcePath = CString(std::string_view(d.path));
-        dirParams.attributes = BYTE(0x10 | (hidden ? 2 : 0));
-        if (number > 1 && !root->AddItem(&dirParams, 0)) {
-            result = ISO_INVALID_FSYS;
-            break;
-        }
-
-        const uint32_t sectors = uint32_t(volbuild::GetNumBlocksIn(self.dataLength, volbuild::kSectorBytes));
-        for (uint32_t s = 0; s < sectors && result == ISO_OK; ++s) {
-            CString status;
-            AfxFormatString1(status, IDS_STATUS_ENTRY, CString(std::string_view(d.path)));
-            if (window && SendMessageA(window, kImportStatus, 0, LPARAM(LPCSTR(status))) != 0) {
-                cancelled = true;
-                break;
-            }
-            const uint32_t lbn = pt.extentLBN + uint32_t(uint64_t(s) * volbuild::kSectorBytes / bs);
-            const bool read = volbuild::DirFileFromCD::Read(
-                disc, lbn, bs, volbuild::kSectorBytes, [&](const volbuild::CDDirRecord& r) {
-                    if (r.fileId.size() == 1 && (r.fileId[0] == 0 || r.fileId[0] == 1))
-                        return true; // "." and ".."
-                    bool lossless = true;
-                    std::string name = joliet::DecodeUcs2(r.fileId, &lossless);
-                    if (r.flags.IsSubdir()) {
-                        hiddenSubdirs[{int(number), name}] = r.flags.IsHidden();
-                        return true;
-                    }
-                    const size_t semicolon = name.find(';');
-                    if (semicolon != std::string::npos)
-                        name.erase(semicolon);
-                    if (!name.empty() && name.back() == '.')
-                        name.pop_back();
-                    FileParams file;
-                    file.size = int32_t(r.dataLength);
-                    file.time = TimeOf(r);
-                    file.lbn = int32_t(r.extentLBN);
-                    file.alreadyOnFSys = TRUE;
-                    file.name = CString(std::string_view(FitName(name, lossless, false, taken[number])));
-                    file.sourcePath = CString(std::string_view(d.path));
-                    file.attributes = BYTE(r.flags.IsHidden() ? 2 : 0);
-                    return root->AddItem(&file, 1) != 0;
-                });
-            if (!read)
-                result = ISO_INVALID_FSYS;
-        }
+    DirectoryImport import(disc, bs, root, window, table);
+    for (size_t number = 1; number <= table.size(); ++number) {
+        if (ISORETURN result = import.Import(number, cancelled))
+            return result;
         // Between directories the user interface gets its turn, one message at a time.
-        if (result == ISO_OK && !cancelled && !PumpOne())
-            cancelled = true;
+        if (cancelled || !PumpOne())
+            break;
     }
-    return result;
+    return ISO_OK;
 }
