@@ -37,6 +37,25 @@ void StoreSet(CArchive& ar, const std::set<int32_t>& set)
         ar << n;
 }
 
+// The magic, the version (returned in `version`) and the stored totals, each checked.
+StoredTotals LoadHeader(CArchive& ar, WORD& version)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (ReadUInt32(ar) != kMagic)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+    }
+    ar >> version;
+    if (version > 1)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    StoredTotals t;
+    for (int32_t* field : {&t.dirs, &t.files, &t.totalRounded, &t.totalSize, &t.limit, &t.removable,
+             &t.removableRounded, &t.underLimit, &t.underLimitRounded, &t.underLimitSize, &t.additions, &t.dataMode})
+        *field = ReadInt32(ar);
+    if (t.dataMode < DM_NONE || t.dataMode > DM_GLOBAL)
+        ThrowDamaged();
+    return t;
+}
+
 std::set<int32_t> LoadSet(CArchive& ar)
 {
     int32_t count = ReadInt32(ar);
@@ -100,21 +119,8 @@ void Database::StoreArchive(CArchive& ar)
 
 void Database::LoadArchive(CArchive& ar)
 {
-    for (int i = 0; i < 4; ++i) {
-        if (ReadUInt32(ar) != kMagic)
-            AfxThrowArchiveException(CArchiveException::badIndex);
-    }
     WORD version;
-    ar >> version;
-    if (version > 1)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-    StoredTotals t;
-    for (int32_t* field : {&t.dirs, &t.files, &t.totalRounded, &t.totalSize, &t.limit, &t.removable,
-             &t.removableRounded, &t.underLimit, &t.underLimitRounded, &t.underLimitSize, &t.additions, &t.dataMode})
-        *field = ReadInt32(ar);
-    if (t.dataMode < DM_NONE || t.dataMode > DM_GLOBAL)
-        ThrowDamaged();
-
+    const StoredTotals t = LoadHeader(ar, version);
     m_paths->Serialize(ar, version);
     if (!m_paths->Validate())
         ThrowDamaged();
@@ -122,51 +128,12 @@ void Database::LoadArchive(CArchive& ar)
     m_globalNotDeletable = ReadInt32(ar);
     m_notDeletable = LoadSet(ar);
     m_fixedTrack = LoadSet(ar);
-
-    for (auto* list : {&m_positive, &m_negative}) {
-        DWORD count = ar.ReadCount();
-        for (DWORD i = 0; i < count; ++i) {
-            CObject* object = ar.ReadObject(RUNTIME_CLASS(Family));
-            auto* family = static_cast<Family*>(object);
-            // The same object twice (a reference back) would be deleted twice.
-            bool seen = !family;
-            for (auto* l : {&m_positive, &m_negative})
-                seen = seen || std::find(l->begin(), l->end(), family) != l->end();
-            if (seen)
-                ThrowDamaged();
-            family->SetDatabasePtr(this);
-            list->push_back(family);
-        }
-    }
+    LoadFamilyLists(ar);
     m_family0->Serialize(ar);
     m_fixed->Serialize(ar);
     m_family0->SetDatabasePtr(this);
     m_fixed->SetDatabasePtr(this);
-
-    DWORD length;
-    ar >> length;
-    if (length < RecordManager::kHeaderBytes + RecordManager::kPageHeaderBytes || length > RecordManager::kRegionBytes)
-        ThrowDamaged();
-    ar.RequireLeft(length);
-    uint8_t* image = m_store->PrepareImage(length);
-    if (!image)
-        AfxThrowMemoryException();
-    ar.ReadExact(image, length);
-    DWORD indexes = ar.ReadCount();
-    if (indexes != kIndexCount)
-        ThrowDamaged();
-    std::vector<std::unique_ptr<KeyIndex>> loaded;
-    for (DWORD i = 0; i < indexes; ++i) {
-        auto* object = static_cast<IndexManager*>(ar.ReadObject(RUNTIME_CLASS(IndexManager)));
-        if (!object)
-            ThrowDamaged();
-        m_indexObjects.emplace_back(object);
-        loaded.push_back(LoadedIndex(*object, static_cast<int>(i)));
-    }
-    m_store->SetIndexes(std::move(loaded));
-    if (!m_store->Initialize(0, nullptr))
-        ThrowDamaged();
-    CheckLoadedRecords();
+    LoadStore(ar);
 
     // Only now does the process see what was loaded.
     SetGlobalDataMode(static_cast<DataMode>(t.dataMode));
@@ -194,6 +161,53 @@ void Database::LoadArchive(CArchive& ar)
     }
     delete m_root;
     m_root = new DNode(0, this, nullptr, nullptr, nullptr);
+}
+
+void Database::LoadFamilyLists(CArchive& ar)
+{
+    for (auto* list : {&m_positive, &m_negative}) {
+        DWORD count = ar.ReadCount();
+        for (DWORD i = 0; i < count; ++i) {
+            CObject* object = ar.ReadObject(RUNTIME_CLASS(Family));
+            auto* family = static_cast<Family*>(object);
+            // The same object twice (a reference back) would be deleted twice.
+            bool seen = !family;
+            for (auto* l : {&m_positive, &m_negative})
+                seen = seen || std::find(l->begin(), l->end(), family) != l->end();
+            if (seen)
+                ThrowDamaged();
+            family->SetDatabasePtr(this);
+            list->push_back(family);
+        }
+    }
+}
+
+void Database::LoadStore(CArchive& ar)
+{
+    DWORD length;
+    ar >> length;
+    if (length < RecordManager::kHeaderBytes + RecordManager::kPageHeaderBytes || length > RecordManager::kRegionBytes)
+        ThrowDamaged();
+    ar.RequireLeft(length);
+    uint8_t* image = m_store->PrepareImage(length);
+    if (!image)
+        AfxThrowMemoryException();
+    ar.ReadExact(image, length);
+    DWORD indexes = ar.ReadCount();
+    if (indexes != kIndexCount)
+        ThrowDamaged();
+    std::vector<std::unique_ptr<KeyIndex>> loaded;
+    for (DWORD i = 0; i < indexes; ++i) {
+        auto* object = static_cast<IndexManager*>(ar.ReadObject(RUNTIME_CLASS(IndexManager)));
+        if (!object)
+            ThrowDamaged();
+        m_indexObjects.emplace_back(object);
+        loaded.push_back(LoadedIndex(*object, static_cast<int>(i)));
+    }
+    m_store->SetIndexes(std::move(loaded));
+    if (!m_store->Initialize(0, nullptr))
+        ThrowDamaged();
+    CheckLoadedRecords();
 }
 
 std::unique_ptr<KeyIndex> Database::LoadedIndex(IndexManager& object, int index)

@@ -281,6 +281,9 @@ private:
     int NewFamilyId();
     void StoreArchive(CArchive& ar);
     void LoadArchive(CArchive& ar);
+    // The steps of a load, in the archive's order; each throws on what it cannot accept.
+    void LoadFamilyLists(CArchive& ar);
+    void LoadStore(CArchive& ar);
     std::unique_ptr<KeyIndex> LoadedIndex(IndexManager& object, int index);
     void CheckLoadedRecords();
     friend class Family;
