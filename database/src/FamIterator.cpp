@@ -412,71 +412,42 @@ bool FamIterator::RoomForBreak(int64_t blocks, int64_t n, bool fixed) const
     return PrefsOf(m_prefs).GetSafetyPad() + blocks + n + 150 <= next.lbn;
 }
 
-eThroughputCalc FamIterator::CalcThroughput(FNode* file)
+void FamIterator::PadBeforeFixed(FNode* file, int64_t fixedLbn, int64_t next)
 {
-    NodeRecord r;
-    m_database->GetRecord(file->GetRecordNumber(), r);
-    if (r.IsOnFSys())
-        return TC_OK;
-    const int64_t size = static_cast<uint32_t>(r.Size());
-    const bool fixed = !m_fixedLbn.empty() && r.familyOrDirId == m_database->GetFixedFamilyPtr()->GetID();
-    const int64_t n = NextFreeBlock();
+    if (!GetPrev() || m_paddedFor == file->GetRecordNumber())
+        return;
+    m_paddedFor = file->GetRecordNumber();
+    NodeRecord prev;
+    m_database->GetRecord(GetPrev()->GetRecordNumber(), prev);
+    int unit = PaddingUnit(GetPrev()->GetDataMode());
+    // `next` already counts the padding given so far; what is missing to the fixed block is added.
+    int64_t growth = std::max<int64_t>(0, fixedLbn - next) * unit;
+    m_pad = growth;
+    GetPrev()->SetPadding(prev.padding + static_cast<long>(growth));
+}
 
-    // A fixed file pads the file before it up to its block, once, also when it is empty.
-    if (fixed && GetPrev() && m_paddedFor != file->GetRecordNumber()) {
-        m_paddedFor = file->GetRecordNumber();
-        NodeRecord prev;
-        m_database->GetRecord(GetPrev()->GetRecordNumber(), prev);
-        int unit = PaddingUnit(GetPrev()->GetDataMode());
-        // n already counts the padding given so far; what is missing to the fixed block is added.
-        int64_t growth = std::max<int64_t>(0, r.lbn - n) * unit;
-        m_pad = growth;
-        GetPrev()->SetPadding(prev.padding + static_cast<long>(growth));
-    } else if (!fixed) {
-        m_pad = 0;
-    }
-    if (size == 0) {
-        file->SetCopyStatus(CT_EMPTY);
-        m_afterBreak = false;
-        return TC_OK;
-    }
-
-    const DataMode mode = file->GetDataMode();
-    const int u = mode == DM_XA_FORM1 || mode == DM_XA_FORM2 ? 2048 : m_blockSize;
-    const int64_t blocks = (size + u - 1) / u;
-    const int64_t bytes = blocks * u;
-    const int64_t lbnBlocks = LbnBlocks(size, r.embeddedSubheaders != 0);
-    const std::string drive = DriveOf(file->GetSourceRoot());
-    const int64_t s = kSpeedTable[std::clamp(m_speedIndex, 0, 3)];
-    const int64_t tempRate = std::max<int64_t>(1, m_defaults.largeRate);
-    const uint32_t temp = static_cast<uint32_t>(TempSize(file, u));
-
-    // Where the file comes from decides its feed.
-    bool copyFirst = false;
-    if (r.IsRemovable()) {
+bool FamIterator::ChooseFeed(
+    bool removable, int64_t size, const std::string& drive, int64_t speed, bool& copyFirst, int64_t& rate)
+{
+    copyFirst = false;
+    if (removable) {
         // A removable drive not known to be readable while writing is not measured at all.
-        copyFirst = !DirectlyReadable(drive) || GetReadRate(static_cast<long>(size), drive) < s;
+        copyFirst = !DirectlyReadable(drive) || GetReadRate(static_cast<long>(size), drive) < speed;
     }
-    int64_t rate = tempRate;
-    if (!copyFirst) {
-        long measured = GetReadRate(static_cast<long>(size), drive);
-        if (measured == 0)
-            return TC_NO_RATE;
-        if (measured < 0)
-            copyFirst = true;
-        else
-            rate = measured;
-    }
-    file->SetCopyStatus(copyFirst ? CT_COPY_FIRST : CT_DIRECT);
+    if (copyFirst)
+        return true;
+    long measured = GetReadRate(static_cast<long>(size), drive);
+    if (measured == 0)
+        return false;
+    if (measured < 0)
+        copyFirst = true;
+    else
+        rate = measured;
+    return true;
+}
 
-    // Temporary space would run out: a new track, where there is room for one.
-    if (copyFirst && m_breakAllowed && static_cast<uint64_t>(m_tempInUse) + temp > m_tempLimit
-        && RoomForBreak(lbnBlocks, n, fixed)) {
-        ResetTrack();
-        return TC_TRACK_BREAK;
-    }
-
-    // The buffer model at the recording rate.
+int64_t FamIterator::FillBuffer(int64_t bytes, int64_t rate, int64_t speed, bool fixed)
+{
     if (fixed) {
         m_fill += m_pad;
         if (m_fill >= m_bufferSize) {
@@ -496,21 +467,76 @@ eThroughputCalc FamIterator::CalcThroughput(FNode* file)
             int64_t overflow = m_fill - m_bufferSize;
             m_fill = m_bufferSize - m_lowWater;
             d = static_cast<int64_t>(
-                static_cast<double>(rate - s) * static_cast<double>(overflow) / static_cast<double>(rate));
+                static_cast<double>(rate - speed) * static_cast<double>(overflow) / static_cast<double>(rate));
         }
     } else {
         d = static_cast<int64_t>(
-            static_cast<double>(rate - s) * static_cast<double>(bytes) / static_cast<double>(rate));
+            static_cast<double>(rate - speed) * static_cast<double>(bytes) / static_cast<double>(rate));
     }
+    return d;
+}
+
+bool FamIterator::ReachesNextFixed(int64_t next, int64_t blocks)
+{
+    if (m_fixedLbnIndex >= m_fixedLbn.size())
+        return false;
+    NodeRecord nextFixed;
+    m_database->GetRecord(m_fixedLbn[m_fixedLbnIndex], nextFixed);
+    return nextFixed.lbn < next + blocks;
+}
+
+eThroughputCalc FamIterator::CalcThroughput(FNode* file)
+{
+    NodeRecord r;
+    m_database->GetRecord(file->GetRecordNumber(), r);
+    if (r.IsOnFSys())
+        return TC_OK;
+    const int64_t size = static_cast<uint32_t>(r.Size());
+    const bool fixed = !m_fixedLbn.empty() && r.familyOrDirId == m_database->GetFixedFamilyPtr()->GetID();
+    const int64_t n = NextFreeBlock();
+
+    // A fixed file pads the file before it up to its block, once, also when it is empty.
+    if (fixed)
+        PadBeforeFixed(file, r.lbn, n);
+    else
+        m_pad = 0;
+    if (size == 0) {
+        file->SetCopyStatus(CT_EMPTY);
+        m_afterBreak = false;
+        return TC_OK;
+    }
+
+    const DataMode mode = file->GetDataMode();
+    const int u = mode == DM_XA_FORM1 || mode == DM_XA_FORM2 ? 2048 : m_blockSize;
+    const int64_t blocks = (size + u - 1) / u;
+    const int64_t bytes = blocks * u;
+    const int64_t lbnBlocks = LbnBlocks(size, r.embeddedSubheaders != 0);
+    const std::string drive = DriveOf(file->GetSourceRoot());
+    const int64_t s = kSpeedTable[std::clamp(m_speedIndex, 0, 3)];
+    const int64_t tempRate = std::max<int64_t>(1, m_defaults.largeRate);
+    const uint32_t temp = static_cast<uint32_t>(TempSize(file, u));
+
+    // Where the file comes from decides its feed.
+    bool copyFirst = false;
+    int64_t rate = tempRate;
+    if (!ChooseFeed(r.IsRemovable(), size, drive, s, copyFirst, rate))
+        return TC_NO_RATE;
+    file->SetCopyStatus(copyFirst ? CT_COPY_FIRST : CT_DIRECT);
+
+    // Temporary space would run out: a new track, where there is room for one.
+    if (copyFirst && m_breakAllowed && static_cast<uint64_t>(m_tempInUse) + temp > m_tempLimit
+        && RoomForBreak(lbnBlocks, n, fixed)) {
+        ResetTrack();
+        return TC_TRACK_BREAK;
+    }
+
+    // The buffer model at the recording rate.
+    const int64_t d = FillBuffer(bytes, rate, s, fixed);
     const bool safe = m_filling || m_fill + d > m_safetyLimit;
 
     // A file that would reach the next fixed file waits for it, whatever its feed.
-    if (!fixed && m_fixedLbnIndex < m_fixedLbn.size()) {
-        NodeRecord next;
-        m_database->GetRecord(m_fixedLbn[m_fixedLbnIndex], next);
-        if (next.lbn < n + lbnBlocks)
-            return TC_DEFER;
-    }
+    if (!fixed && ReachesNextFixed(n, lbnBlocks))
+        return TC_DEFER;
 
     auto commit = [&](uint32_t tempAdded) {
         m_tempInUse += tempAdded;

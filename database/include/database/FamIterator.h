@@ -54,6 +54,16 @@ private:
     // One planning step, with the copy-first fit test applied.
     eThroughputCalc Plan(FNode* file);
     eThroughputCalc CalcThroughput(FNode* file);
+    // The steps of CalcThroughput. A fixed file grows the file before it up to its block.
+    void PadBeforeFixed(FNode* file, int64_t fixedLbn, int64_t next);
+    // Whether the file is copied first, and the rate it is read at when not (left as it is when
+    // copied); false when the drive's rate is unknown.
+    bool ChooseFeed(
+        bool removable, int64_t size, const std::string& drive, int64_t speed, bool& copyFirst, int64_t& rate);
+    // Runs the recorder's buffer over the file's bytes; returns what the buffer gains meanwhile.
+    int64_t FillBuffer(int64_t bytes, int64_t rate, int64_t speed, bool fixed);
+    // A file of `blocks` from `next` would run into the next fixed file.
+    bool ReachesNextFixed(int64_t next, int64_t blocks);
     FNode* NextFixedTrackFile();
     long NextFamilyRecord();
     long NextFixedLbnRecord();
