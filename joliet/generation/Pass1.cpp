@@ -135,57 +135,137 @@ uint32_t JolietFileSys::CountDirRecord(const CString& name, bool isFile)
     return record;
 }
 
-ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
-{
-    Database* db = GetDatabasePtr();
-    DNode* root = db->GetRootNode();
-    const bool xa = IsXaMode();
-    const DWORD bs = GetLogicalBlockSize();
-    const DWORD unit = xa ? volbuild::kXaSectorBytes : bs;
-    const USEDATE dates = GetSpecificDateType();
-    const DWORD savedDir = dirBytes, savedPt = pathTableBytes;
-    auto stop = [&](ISORETURN r) {
-        dirBytes = savedDir;
-        pathTableBytes = savedPt;
-        return r;
-    };
+// What the first pass carries from entry to entry.
+struct JolietFileSys::EntryWalk {
+    EntryWalk(CVur* w, Database* database, bool isXa, DWORD blockSize, USEDATE useDates)
+        : worker(w)
+        , db(database)
+        , xa(isXa)
+        , bs(blockSize)
+        , unit(isXa ? volbuild::kXaSectorBytes : blockSize)
+        , dates(useDates)
+        , progress(w, 0, 25, Database::GetTotalFileCount(), 5)
+        , statusLine(IDS_STATUS_ENTRY)
+        , oneRecord(uint32_t(volbuild::CDDirRecord::GetDirRecordSize(1, isXa)))
+    {
+    }
 
-    ProgressSteps progress(worker, 0, 25, Database::GetTotalFileCount(), 5);
+    // The listed directory's size is kept here and written when its listing ends: the size is a
+    // key of the layout's store, and each write would reindex the directory's record.
+    void WritePending()
+    {
+        if (pendingRecord >= 0)
+            DNode(pendingRecord, db, nullptr, nullptr, nullptr).SetSize(int(listedSize));
+        pendingRecord = -1;
+    }
+
+    CVur* worker;
+    Database* db;
+    const bool xa;
+    const DWORD bs, unit;
+    const USEDATE dates;
+    ProgressSteps progress;
     Pass1State state;
-    StatusLine statusLine(IDS_STATUS_ENTRY);
-    state.modifyInBackground = ReadModifyInBackground();
+    StatusLine statusLine;
+    const uint32_t oneRecord;
+    CString name; // one block for every entry's name
+    long nextDirectory = 2;
+    uint64_t padded = 0;
+    int listedRecord = -1;
+    size_t listedPathChars = 0;
+    uint32_t listedSize = 0;
+    int pendingRecord = -1;
+};
 
+void JolietFileSys::CountRootDirectory(DNode* root)
+{
     CountPathTableRecord("");
     CountDirRecord(".", false);
     CountDirRecord("..", false);
     root->SetDirID(1);
     root->SetLBN(0);
     root->SetSize(int(dirBytes));
-    long nextDirectory = 2;
-    uint64_t padded = 0;
-    const uint32_t oneRecord = uint32_t(volbuild::CDDirRecord::GetDirRecordSize(1, xa));
+}
 
+ISORETURN JolietFileSys::StartDirectory(EntryWalk& w, DNode* listed)
+{
+    if (w.nextDirectory > kMaxDirectories)
+        return ISO_INVALID_FSYS;
+    dirBytes = (dirBytes + 2047) / 2048 * 2048;
+    listed->GetName(w.name);
+    CountPathTableRecord(w.name);
+    listed->SetDirID(int(w.nextDirectory++));
+    listed->SetLBN(int(GetNumBlocksIn(dirBytes, w.bs)));
+    listed->SetSize(0);
+    CountDirRecord(".", false);
+    CountDirRecord("..", false);
+    listed->SetSize(int(2 * w.oneRecord));
+    w.listedRecord = -1;
+    return ISO_OK;
+}
+
+// The layout path's length, from the listed directory's (worked out once a directory).
+void JolietFileSys::FollowListing(EntryWalk& w, DNode* listed)
+{
+    if (listed->GetRecordNumber() == w.listedRecord)
+        return;
+    w.listedRecord = listed->GetRecordNumber();
+    CString listedPath;
+    listed->GetCompletePathInLayout(listedPath);
+    w.listedPathChars = UcsChars(listedPath);
+    w.listedSize = uint32_t(listed->GetSize());
+    w.pendingRecord = w.listedRecord;
+}
+
+ISORETURN JolietFileSys::SizeEntry(EntryWalk& w, AllNode* entry)
+{
+    entry->GetName(w.name);
+    if (w.listedPathChars + (w.listedPathChars ? 1 : 0) + UcsChars(w.name) > kMaxPathChars) {
+        CString text;
+        AfxFormatString1(text, IDS_PATH_TOO_LONG, w.name);
+        if (!w.worker->Handshake())
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return ISO_CANCELLED;
+    }
+    if (entry->GetType() == 'F')
+        return SizeFile(w, static_cast<FNode*>(entry));
+    w.listedSize = joliet::AddRecordToDirectory(w.listedSize, CountDirRecord(w.name, false));
+    w.worker->SetStatusText(w.statusLine.Format(w.name));
+    return w.worker->IsCancelled() ? ISO_CANCELLED : ISO_OK;
+}
+
+// Checks a new file against its source (a file that is gone may leave the layout) and counts its
+// record and its padded bytes.
+ISORETURN JolietFileSys::SizeFile(EntryWalk& w, FNode* file)
+{
+    if (!file->IsAlreadyOnFSys() && !file->IsOnRemovableMedia()) {
+        const SourceCheck check = CheckSource(file, w.worker, w.dates, w.state);
+        if (check == SourceCheck::Stop || check == SourceCheck::RemoveRefused)
+            return ISO_CANCELLED;
+        if (check == SourceCheck::Removed)
+            return ISO_OK;
+    }
+    w.listedSize = joliet::AddRecordToDirectory(w.listedSize, CountDirRecord(w.name, true));
+    if (!file->IsAlreadyOnFSys()) {
+        const uint64_t bytes = PlannedBytes(file, w.xa);
+        const uint32_t padding = joliet::PadToMultiple(bytes, w.unit);
+        w.padded += bytes + padding;
+        if (w.padded > 0xFFFFFFFFu)
+            return ISO_INVALID_FSYS; // the session's byte counts are 32-bit
+        file->SetPadding(long(padding));
+    }
+    w.progress.Count();
+    return ISO_OK;
+}
+
+// Walks the layout breadth first: every directory is numbered and sized as its listing starts.
+ISORETURN JolietFileSys::WalkEntries(EntryWalk& w, DNode* root)
+{
     BFAllIterator walk(root);
-    CString name; // one block for every entry's name
     bool first = true;
-    int listedRecord = -1;
-    size_t listedPathChars = 0;
-    uint32_t listedSize = 0;
-    // The listed directory's size is kept here and written when its listing ends: the size is a
-    // key of the layout's store, and each write would reindex the directory's record.
-    int pendingRecord = -1;
-    auto writePending = [&] {
-        if (pendingRecord >= 0)
-            DNode(pendingRecord, db, nullptr, nullptr, nullptr).SetSize(int(listedSize));
-        pendingRecord = -1;
-    };
-    auto stopWritten = [&](ISORETURN r) {
-        writePending();
-        return stop(r);
-    };
     for (int batch = 0;; batch = (batch + 1) % 10) {
-        if (batch == 0 && worker->IsCancelled())
-            return stopWritten(ISO_CANCELLED);
+        if (batch == 0 && w.worker->IsCancelled())
+            return ISO_CANCELLED;
         AllNode* entry = nullptr;
         if (!walk.GetNext(entry))
             break;
@@ -195,85 +275,45 @@ ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
         if (emptyRoot)
             continue; // the root is already counted: one path-table record, one sector
         if (startsDirectory)
-            writePending();
+            w.WritePending();
         DNode* listed = walk.GetListedDirectory();
         if (startsDirectory) {
-            if (nextDirectory > kMaxDirectories)
-                return stop(ISO_INVALID_FSYS);
-            dirBytes = (dirBytes + 2047) / 2048 * 2048;
-            listed->GetName(name);
-            CountPathTableRecord(name);
-            listed->SetDirID(int(nextDirectory++));
-            listed->SetLBN(int(GetNumBlocksIn(dirBytes, bs)));
-            listed->SetSize(0);
-            CountDirRecord(".", false);
-            CountDirRecord("..", false);
-            listed->SetSize(int(2 * oneRecord));
-            listedRecord = -1;
+            if (ISORETURN r = StartDirectory(w, listed))
+                return r;
         }
-        if (!entry) {
-            if (worker->IsCancelled())
-                return stopWritten(ISO_CANCELLED);
-            continue;
+        if (entry) {
+            FollowListing(w, listed);
+            if (ISORETURN r = SizeEntry(w, entry))
+                return r;
         }
-
-        // The layout path's length, from the listed directory's (worked out once a directory).
-        if (listed->GetRecordNumber() != listedRecord) {
-            listedRecord = listed->GetRecordNumber();
-            CString listedPath;
-            listed->GetCompletePathInLayout(listedPath);
-            listedPathChars = UcsChars(listedPath);
-            listedSize = uint32_t(listed->GetSize());
-            pendingRecord = listedRecord;
-        }
-        entry->GetName(name);
-        if (listedPathChars + (listedPathChars ? 1 : 0) + UcsChars(name) > kMaxPathChars) {
-            CString text;
-            AfxFormatString1(text, IDS_PATH_TOO_LONG, name);
-            if (!worker->Handshake())
-                AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-            return stopWritten(ISO_CANCELLED);
-        }
-
-        if (entry->GetType() == 'F') {
-            FNode* file = static_cast<FNode*>(entry);
-            if (!file->IsAlreadyOnFSys() && !file->IsOnRemovableMedia()) {
-                const SourceCheck check = CheckSource(file, worker, dates, state);
-                if (check == SourceCheck::Stop || check == SourceCheck::RemoveRefused)
-                    return stopWritten(ISO_CANCELLED);
-                if (check == SourceCheck::Removed) {
-                    if (worker->IsCancelled())
-                        return stopWritten(ISO_CANCELLED);
-                    continue;
-                }
-            }
-            listedSize = joliet::AddRecordToDirectory(listedSize, CountDirRecord(name, true));
-            if (!file->IsAlreadyOnFSys()) {
-                const uint64_t bytes = PlannedBytes(file, xa);
-                const uint32_t padding = joliet::PadToMultiple(bytes, unit);
-                padded += bytes + padding;
-                if (padded > 0xFFFFFFFFu)
-                    return stopWritten(ISO_INVALID_FSYS); // the session's byte counts are 32-bit
-                file->SetPadding(long(padding));
-            }
-            progress.Count();
-        } else {
-            listedSize = joliet::AddRecordToDirectory(listedSize, CountDirRecord(name, false));
-            worker->SetStatusText(statusLine.Format(name));
-            if (worker->IsCancelled())
-                return stopWritten(ISO_CANCELLED);
-        }
-        if (worker->IsCancelled())
-            return stopWritten(ISO_CANCELLED);
+        if (w.worker->IsCancelled())
+            return ISO_CANCELLED;
     }
-    writePending();
-    if (worker->IsCancelled())
-        return stop(ISO_CANCELLED);
+    return ISO_OK;
+}
+
+ISORETURN JolietFileSys::NumberAndSizeEntries(CVur* worker, int)
+{
+    Database* db = GetDatabasePtr();
+    DNode* root = db->GetRootNode();
+    const DWORD savedDir = dirBytes, savedPt = pathTableBytes;
+    EntryWalk w(worker, db, IsXaMode(), GetLogicalBlockSize(), GetSpecificDateType());
+    w.state.modifyInBackground = ReadModifyInBackground();
+    CountRootDirectory(root);
+    ISORETURN result = WalkEntries(w, root);
+    w.WritePending();
+    if (result == ISO_OK && worker->IsCancelled())
+        result = ISO_CANCELLED;
+    if (result != ISO_OK) {
+        dirBytes = savedDir;
+        pathTableBytes = savedPt;
+        return result;
+    }
 
     dirBytes = (dirBytes + 2047) / 2048 * 2048;
     pathTableSize = pathTableBytes;
     pathTableBytes = (pathTableBytes + 2047) / 2048 * 2048;
     fsBytes = pathTableOffset + 2 * pathTableBytes + dirBytes;
-    m_totalPaddedBytes = DWORD(padded);
+    m_totalPaddedBytes = DWORD(w.padded);
     return ISO_OK;
 }

@@ -10,6 +10,8 @@
 #include <string>
 
 class AllNode;
+class DNode;
+class FNode;
 class CWriteTarget;
 
 class JolietFileSys : public IsoFileSys {
@@ -57,6 +59,15 @@ public:
     DWORD GetTotalPaddedBytes() const { return m_totalPaddedBytes; }
 
 private:
+    // The steps of NumberAndSizeEntries, over the state it carries from entry to entry; each
+    // returns ISO_OK to go on.
+    struct EntryWalk;
+    void CountRootDirectory(DNode* root);
+    ISORETURN WalkEntries(EntryWalk& walk, DNode* root);
+    ISORETURN StartDirectory(EntryWalk& walk, DNode* listed);
+    void FollowListing(EntryWalk& walk, DNode* listed);
+    ISORETURN SizeEntry(EntryWalk& walk, AllNode* entry);
+    ISORETURN SizeFile(EntryWalk& walk, FNode* file);
     void CountPathTableRecord(const CString& name);
     // Adds the record to dirBytes and returns its size.
     uint32_t CountDirRecord(const CString& name, bool isFile);
