@@ -2,7 +2,7 @@
 // disc, a refused date keeps the sheet open and Cancel then changes nothing, and dates after 2000
 // show with four digits under a two-digit locale.
 #include "plugin/JolietFileSys.h"
-#include "ui/LocaleDateTimeFormat.h"
+#include "plugin/LocaleDateTimeFormat.h"
 
 #include "testkit/HostPath.h"
 #include "testkit/Judge.h"

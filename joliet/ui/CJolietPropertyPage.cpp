@@ -1,8 +1,7 @@
 #include "ui/CJolietPropertyPage.h"
 
 #include "plugin/JolietStrings.h"
-
-#include "ui/LocaleDateTimeFormat.h"
+#include "plugin/LocaleDateTimeFormat.h"
 
 #include <volbuild/FileSystem.h>
 

@@ -1,4 +1,4 @@
-#include "ui/LocaleDateTimeFormat.h"
+#include "plugin/LocaleDateTimeFormat.h"
 
 #include <windows.h>
 
