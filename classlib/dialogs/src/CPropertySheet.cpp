@@ -13,6 +13,8 @@ BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_MESSAGE(WM_GETFONT, OnGetFont)
+ON_MESSAGE(WM_ACTIVATE, OnActivateSheet)
+ON_MESSAGE(WM_SETFOCUS, OnSheetFocus)
 ON_COMMAND(IDOK, OnOKButton)
 ON_COMMAND(IDCANCEL, OnCancelButton)
 ON_COMMAND(CPropertySheet::kApplyNowId, OnApplyButton)
@@ -333,6 +335,40 @@ void CPropertySheet::OnHelp()
         page->SendMessage(WM_COMMAND, kHelpId, 0);
 }
 
+LRESULT CPropertySheet::OnActivateSheet(WPARAM wParam, LPARAM)
+{
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focus = ::GetFocus();
+        if (focus && ::IsChild(m_hWnd, focus))
+            m_hWndLastFocus = focus;
+        return 0;
+    }
+    if (!HIWORD(wParam)) // not minimized
+        RestoreFocus();
+    return 0;
+}
+
+LRESULT CPropertySheet::OnSheetFocus(WPARAM, LPARAM)
+{
+    RestoreFocus();
+    return 0;
+}
+
+// The remembered control if it can still take the focus, else the current page's first one, else
+// the tab control.
+void CPropertySheet::RestoreFocus()
+{
+    HWND target = m_hWndLastFocus;
+    if (!target || !::IsChild(m_hWnd, target) || !::IsWindowVisible(target) || !::IsWindowEnabled(target)) {
+        CPropertyPage* page = GetActivePage();
+        target = page && page->m_hWnd ? ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE) : nullptr;
+        if (!target)
+            target = m_tabCtrl.m_hWnd;
+    }
+    if (target && ::GetFocus() != target)
+        ::SetFocus(target);
+}
+
 void CPropertySheet::OnClose()
 {
     OnCancel();
@@ -413,5 +449,6 @@ INT_PTR CPropertySheet::DoModal()
     m_tabCtrl.Detach();
     m_hFont.Reset();
     m_rectPage.SetRectEmpty();
+    m_hWndLastFocus = nullptr;
     return m_nModalResult;
 }

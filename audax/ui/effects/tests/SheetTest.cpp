@@ -604,8 +604,11 @@ TEST(EffectSheet, AQuitMessageDuringAPreviewStopsItAndEndsTheSheetForThePrograms
 namespace {
 
 // Keys as the user presses them, one a timer tick, each to the window that has the focus; the
-// controls the focus visits are noted.
+// controls the focus visits are noted. A user types only into the window in front: while another
+// program's window is there, the sheet is brought forward again, as a click on it would, and the
+// key waits for a tick at which the sheet is active with the focus inside it.
 struct Keys {
+    const CWnd* sheet;
     std::vector<WPARAM> pending;
     std::vector<int> focused;
     int idleTicks = 0;
@@ -613,28 +616,47 @@ struct Keys {
 };
 Keys* keys = nullptr;
 
+// The key goes through the thread's own filter and dispatch, as the modal loop hands it a key, but
+// at once: a posted key could be taken after another window had come forward, when the sheet has
+// no focus for it to move.
+void Press(HWND focus, WPARAM key)
+{
+    MSG down {focus, WM_KEYDOWN, key, 1, ::GetTickCount(), {}};
+    MSG up {focus, WM_KEYUP, key, LPARAM(0xC0000001), ::GetTickCount(), {}};
+    for (MSG* message : {&down, &up}) {
+        if (!::IsWindow(message->hwnd) || AfxPreTranslateMessage(message))
+            continue;
+        ::TranslateMessage(message);
+        ::DispatchMessageA(message);
+    }
+}
+
 void CALLBACK PressNextKey(HWND, UINT, UINT_PTR, DWORD)
 {
-    if (!keys)
+    if (!keys || !keys->sheet->m_hWnd || !::IsWindowVisible(keys->sheet->m_hWnd))
         return;
+    const HWND sheet = keys->sheet->m_hWnd;
+    if (::GetForegroundWindow() != sheet) {
+        ::SetForegroundWindow(sheet);
+        return;
+    }
     const HWND focus = ::GetFocus();
+    if (!focus || (focus != sheet && !::IsChild(sheet, focus)))
+        return;
     if (keys->pending.empty()) {
-        if (++keys->idleTicks == 20 && focus) {
+        if (++keys->idleTicks == 20) {
             keys->closed = true;
-            ::PostMessageA(::GetAncestor(focus, GA_ROOT), WM_CLOSE, 0, 0);
+            ::PostMessageA(sheet, WM_CLOSE, 0, 0);
         }
         return;
     }
-    if (!focus)
-        return;
     // The edit inside a combo box stands for the box.
     const HWND parent = ::GetParent(focus);
     const bool inCombo = parent && testkit::ClassName(parent) == "ComboBox";
     keys->focused.push_back(::GetDlgCtrlID(inCombo ? parent : focus));
     const WPARAM key = keys->pending.front();
     keys->pending.erase(keys->pending.begin());
-    ::PostMessageA(focus, WM_KEYDOWN, key, 1);
-    ::PostMessageA(focus, WM_KEYUP, key, 0xC0000001);
+    Press(focus, key);
 }
 
 } // namespace
@@ -658,7 +680,7 @@ TEST(EffectSheet, TabReachesTheSheetsButtonsAndEnterAndEscapeEndIt)
         CFxAmplifyGenPage page(amplify.GetSettings(), false);
         CFxSheet sheet("Amplification Settings", FxSheetSource {}, nullptr);
         sheet.AddPage(&page);
-        Keys pressed {c.keys, {}};
+        Keys pressed {&sheet, c.keys, {}};
         keys = &pressed;
         const UINT_PTR timer = SetTimer(nullptr, 0, 50, PressNextKey);
         EXPECT_EQ(sheet.DoModal(), c.result);
@@ -667,6 +689,10 @@ TEST(EffectSheet, TabReachesTheSheetsButtonsAndEnterAndEscapeEndIt)
         EXPECT_TRUE(pressed.pending.empty()) << "the sheet ended before every key was pressed";
         EXPECT_FALSE(pressed.closed) << "the keys did not end the sheet";
         if (c.keys.size() > 1) {
+            std::string visited;
+            for (int id : pressed.focused)
+                visited += " " + std::to_string(id);
+            SCOPED_TRACE("the focus visited" + visited);
             for (int id : {IDOK, IDCANCEL, int(IDC_FX_PREVIEW), IDC_AMP_PRESET}) {
                 EXPECT_NE(std::find(pressed.focused.begin(), pressed.focused.end(), id), pressed.focused.end())
                     << "Tab never reaches control " << id;

@@ -97,6 +97,11 @@ protected:
     // The font of the sheet's own controls, as a dialog answers: a control that a derived sheet adds
     // takes it from here.
     LRESULT OnGetFont(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_hFont.Get()); }
+    // The control that had the focus when the sheet was left gets it back when the sheet is active
+    // again, as in a dialog: else the focus would lie on the sheet itself, where Tab starts over.
+    LRESULT OnActivateSheet(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSheetFocus(WPARAM wParam, LPARAM lParam);
+    void RestoreFocus();
     void OnOKButton() { OnOK(); }
     void OnCancelButton() { OnCancel(); }
     void OnApplyButton() { OnApply(); }
@@ -117,6 +122,7 @@ protected:
     BOOL m_bStacked = FALSE;
     BOOL m_bModeless = FALSE;
     CWnd m_tabCtrl;
+    HWND m_hWndLastFocus = nullptr;
 
     DECLARE_MESSAGE_MAP()
 
