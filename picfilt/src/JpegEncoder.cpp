@@ -396,25 +396,12 @@ unsigned Density(std::uint16_t d)
     return d ? d : 1u;
 }
 
-// Everything of a JFIF file before the entropy-coded data (T.81 B.2, JFIF 1.00). A client's
-// segments, when it has a hook, go out as they come.
-int JfifHeader(EncoderJob& j)
+// APP0, the JFIF marker, with the client's thumbnail (`thumbnail` bytes of RGB after its two
+// dimensions in `payload`) when it gave one.
+void WriteApp0(EncoderJob& j, const BYTE* payload, unsigned thumbnail)
 {
     const JpegParams& p = j.params;
     Header& h = j.header;
-    ByteSink& sink = j.window;
-    GlobalBuffer client;
-    unsigned thumbnail = 0;
-    BYTE* payload = nullptr;
-    if (p.segmentHook) {
-        if (!client.Allocate(65535))
-            return kNoMemory;
-        payload = client.As();
-        unsigned n = p.segmentHook(p.hookContext, 0xE0, payload, 65535 - 16);
-        if (n >= 2 && n == 2u + 3u * payload[0] * payload[1])
-            thumbnail = n - 2;
-    }
-    h.Be16(0xFFD8);
     h.Be16(0xFFE0);
     h.Be16(16 + thumbnail);
     h.Bytes("JFIF\0\1\0", 7);
@@ -424,16 +411,24 @@ int JfifHeader(EncoderJob& j)
     h.Byte(thumbnail ? payload[0] : 0);
     h.Byte(thumbnail ? payload[1] : 0);
     if (thumbnail) {
-        h.SendTo(sink);
-        sink.Bytes(payload + 2, thumbnail);
+        h.SendTo(j.window);
+        j.window.Bytes(payload + 2, thumbnail);
     }
+}
+
+void WriteComments(Header& h)
+{
     for (int i = 0; i < 2; ++i) {
         h.Be16(0xFFFE);
         h.Be16(12);
         h.Bytes("JPEG JFIF", 10);
     }
-    const int n = j.components;
-    // Each distinct table once, in order of first use, under its number.
+}
+
+// DQT: each distinct table once, in order of first use, under its number.
+void WriteQuantTables(EncoderJob& j)
+{
+    Header& h = j.header;
     h.Be16(0xFFDB);
     h.Be16(unsigned(2 + 65 * j.quantCount));
     for (int t = 0, c = 0; t < j.quantCount; ++t) {
@@ -442,27 +437,45 @@ int JfifHeader(EncoderJob& j)
         h.Byte(t);
         h.Bytes(j.quant[c], 64);
     }
-    if (p.restartInterval) {
-        h.Be16(0xFFDD);
-        h.Be16(4);
-        h.Be16(p.restartInterval);
-    }
-    if (p.segmentHook)
-        for (int marker : {0xE1, 0xFE}) {
-            unsigned length = p.segmentHook(p.hookContext, marker, payload, 65533);
-            if (length > 0 && length <= 65533) {
-                h.SendTo(sink);
-                const BYTE head[4] = {0xFF, BYTE(marker), BYTE((length + 2) >> 8), BYTE(length + 2)};
-                sink.Bytes(head, 4);
-                sink.Bytes(payload, length);
-            }
+}
+
+// DRI, when the data has restart markers.
+void WriteRestartInterval(EncoderJob& j)
+{
+    if (!j.params.restartInterval)
+        return;
+    j.header.Be16(0xFFDD);
+    j.header.Be16(4);
+    j.header.Be16(j.params.restartInterval);
+}
+
+// The client's APP1 and COM segments, each as its hook hands it over in `payload`.
+void WriteClientSegments(EncoderJob& j, BYTE* payload)
+{
+    const JpegParams& p = j.params;
+    ByteSink& sink = j.window;
+    for (int marker : {0xE1, 0xFE}) {
+        unsigned length = p.segmentHook(p.hookContext, marker, payload, 65533);
+        if (length > 0 && length <= 65533) {
+            j.header.SendTo(sink);
+            const BYTE head[4] = {0xFF, BYTE(marker), BYTE((length + 2) >> 8), BYTE(length + 2)};
+            sink.Bytes(head, 4);
+            sink.Bytes(payload, length);
         }
+    }
+}
+
+// DHT: the DC tables, then the AC tables, each distinct one once under its number; a baseline
+// frame holds at most two of each kind.
+int WriteHuffmanTables(EncoderJob& j)
+{
+    Header& h = j.header;
     if (j.dcCount > 2)
         return -50;
     if (j.acCount > 2)
         return -51;
     unsigned length = 2;
-    for (int c = 0; c < n; ++c) {
+    for (int c = 0; c < j.components; ++c) {
         bool firstDc = true, firstAc = true;
         for (int e = 0; e < c; ++e) {
             firstDc &= j.dcNo[e] != j.dcNo[c];
@@ -484,6 +497,15 @@ int JfifHeader(EncoderJob& j)
             h.Bytes(tables[c], std::size_t(16 + TableSymbols(tables[c])));
         }
     }
+    return 0;
+}
+
+// SOF0, a baseline frame of one or three components.
+int WriteFrame(EncoderJob& j)
+{
+    const JpegParams& p = j.params;
+    Header& h = j.header;
+    const int n = j.components;
     if (n != 1 && n != 3)
         return -38;
     h.Be16(0xFFC0);
@@ -497,6 +519,14 @@ int JfifHeader(EncoderJob& j)
         h.Byte(p.hSamp[c] << 4 | p.vSamp[c]);
         h.Byte(j.quantNo[c]);
     }
+    return 0;
+}
+
+// SOS, the one sequential scan over all components.
+void WriteScan(EncoderJob& j)
+{
+    Header& h = j.header;
+    const int n = j.components;
     h.Be16(0xFFDA);
     h.Be16(unsigned(6 + 2 * n));
     h.Byte(n);
@@ -507,7 +537,37 @@ int JfifHeader(EncoderJob& j)
     h.Byte(0);
     h.Byte(63);
     h.Byte(0);
-    h.SendTo(sink);
+}
+
+// Everything of a JFIF file before the entropy-coded data (T.81 B.2, JFIF 1.00), marker after
+// marker. A client's segments, when it has a hook, go out as they come.
+int JfifHeader(EncoderJob& j)
+{
+    const JpegParams& p = j.params;
+    GlobalBuffer client;
+    unsigned thumbnail = 0;
+    BYTE* payload = nullptr;
+    if (p.segmentHook) {
+        if (!client.Allocate(65535))
+            return kNoMemory;
+        payload = client.As();
+        unsigned n = p.segmentHook(p.hookContext, 0xE0, payload, 65535 - 16);
+        if (n >= 2 && n == 2u + 3u * payload[0] * payload[1])
+            thumbnail = n - 2;
+    }
+    j.header.Be16(0xFFD8);
+    WriteApp0(j, payload, thumbnail);
+    WriteComments(j.header);
+    WriteQuantTables(j);
+    WriteRestartInterval(j);
+    if (p.segmentHook)
+        WriteClientSegments(j, payload);
+    if (int r = WriteHuffmanTables(j))
+        return r;
+    if (int r = WriteFrame(j))
+        return r;
+    WriteScan(j);
+    j.header.SendTo(j.window);
     return 0;
 }
 
