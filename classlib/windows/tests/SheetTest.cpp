@@ -166,6 +166,32 @@ TEST(Sheet, UnvisitedPagesAreNotTouchedByOk)
     EXPECT_EQ(volume.m_oks, 0);
 }
 
+TEST(Sheet, TheFocusComesBackToItsControlWhenTheSheetIsActiveAgain)
+{
+    CPropertySheet sheet("Disc Properties");
+    CCountPage general;
+    sheet.AddPage(&general);
+    HWND before = nullptr, after = nullptr, elsewhere = nullptr;
+    general.m_script = [&] {
+        const HWND cancel = ::GetDlgItem(sheet.m_hWnd, IDCANCEL);
+        ::SetFocus(cancel);
+        before = ::GetFocus();
+        // Another window of the program in front, then the sheet again.
+        const HWND other = ::CreateWindowExA(
+            0, "STATIC", "Other", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        ::SetActiveWindow(other);
+        elsewhere = ::GetActiveWindow() == other ? ::GetFocus() : cancel;
+        ::SetActiveWindow(sheet.m_hWnd);
+        after = ::GetFocus();
+        ::DestroyWindow(other);
+        Press(sheet.m_hWnd, IDCANCEL);
+    };
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_NE(before, nullptr);
+    EXPECT_NE(elsewhere, before) << "the other window never became active";
+    EXPECT_EQ(after, before) << "the focus was left on the sheet itself";
+}
+
 TEST(Sheet, APageThatRefusesItsValuesKeepsTheSheetOpen)
 {
     testkit::MessageBoxAnswerer answerer(IDOK);
