@@ -1,5 +1,7 @@
 #include "plugin/LocaleDateTimeFormat.h"
 
+#include <common/IntlPatterns.h>
+
 #include <windows.h>
 
 #include <cctype>
@@ -19,16 +21,6 @@ std::string Lower(std::string s)
     if (!s.empty())
         CharLowerBuffA(s.data(), DWORD(s.size()));
     return s;
-}
-
-// Copies WIN.INI text into a format: a "%" in it would start a field.
-void AppendLiteral(std::string& format, const std::string& text)
-{
-    for (char c : text) {
-        format += c;
-        if (c == '%')
-            format += '%';
-    }
 }
 
 // Reads up to three numbers, each after the characters before it (double-byte characters skipped whole).
@@ -55,34 +47,9 @@ bool Valid(const CTime& t)
 
 LocaleDateTimeFormat::LocaleDateTimeFormat()
 {
-    const std::string date = Lower(Intl("sShortDate", "m/d/yy"));
-    std::string format;
-    for (size_t i = 0; i < date.size();) {
-        const char c = date[i];
-        if (c == 'd' || c == 'm' || c == 'y') {
-            size_t run = 0;
-            while (i < date.size() && date[i] == c) {
-                ++i;
-                ++run;
-            }
-            format += c == 'd' ? "%d" : c == 'm' ? "%m" : run > 2 ? "%Y" : "%y";
-        } else {
-            const size_t n = IsDBCSLeadByte(BYTE(c)) && i + 1 < date.size() ? 2 : 1;
-            AppendLiteral(format, date.substr(i, n));
-            i += n;
-        }
-    }
-    m_dateFormat = CString(std::string_view(format));
-
-    const std::string separator = Intl("sTime", ":");
-    std::string time = "%H";
-    AppendLiteral(time, separator);
-    time += "%M";
-    AppendLiteral(time, separator);
-    time += "%S";
-    if (GetProfileIntA("intl", "iTime", 0) != 0)
-        AppendLiteral(time, Intl("s2359", ""));
-    m_timeFormat = CString(std::string_view(time));
+    m_dateFormat = DatePatternFrom(CString(std::string_view(Intl("sShortDate", "m/d/yy"))));
+    m_timeFormat = TimePatternFrom(CString(std::string_view(Intl("sTime", ":"))), GetProfileIntA("intl", "iTime", 0),
+        CString(std::string_view(Intl("s2359", ""))));
 }
 
 CString LocaleDateTimeFormat::FormatDate(const CTime& t) const

@@ -8,17 +8,6 @@ namespace {
 constexpr const char* kFractionDigits[16]
     = {"", "", "12", "2", "25", "3", "4", "4", "5", "6", "6", "7", "75", "8", "9", "9"};
 
-CString DoublePercent(const CString& text)
-{
-    CString out;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        out += text[i];
-        if (text[i] == '%')
-            out += '%';
-    }
-    return out;
-}
-
 } // namespace
 
 DiscSpace ComputeDiscSpace(ULONGLONG totalBytes, DWORD capacity)
@@ -69,45 +58,6 @@ CString SpaceUsedLine(const DiscSpace& space, const ByteSizeText& sizes, int ima
     CString tail;
     tail.Format(static_cast<LPCSTR>(discs == 1 ? inOneDisc : inDiscs), images, discs);
     return sizes.Format(space.usedSectors * 2048) + tail;
-}
-
-CString DatePatternFrom(const CString& shortDate)
-{
-    CString in = shortDate;
-    in.MakeLower();
-    CString out;
-    for (int i = 0; i < in.GetLength();) {
-        const char c = in[i];
-        if (c == 'd' || c == 'm' || c == 'y') {
-            int run = 0;
-            while (i < in.GetLength() && in[i] == c) {
-                ++i;
-                ++run;
-            }
-            out += c == 'd' ? "%d" : c == 'm' ? "%m" : (run > 2 ? "%Y" : "%y");
-            continue;
-        }
-        if (IsDBCSLeadByte(BYTE(c)) && i + 1 < in.GetLength()) {
-            out += c;
-            out += in[i + 1];
-            i += 2;
-            continue;
-        }
-        out += c;
-        if (c == '%')
-            out += '%';
-        ++i;
-    }
-    return out;
-}
-
-CString TimePatternFrom(const CString& separator, int twentyFourHour, const CString& s2359)
-{
-    const CString sep = DoublePercent(separator);
-    CString out = "%H" + sep + "%M" + sep + "%S";
-    if (twentyFourHour != 0)
-        out += DoublePercent(s2359);
-    return out;
 }
 
 } // namespace layout

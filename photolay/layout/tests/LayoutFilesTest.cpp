@@ -376,10 +376,4 @@ TEST(DiscSpace, PicturesTextsAndPatterns)
     EXPECT_EQ(layout::SpaceUsedLine(layout::ComputeDiscSpace(2048, 321750), dot, 1, 1, " in %d pictures from %d disc",
                   " in %d pictures from %d discs"),
         CString("2 kb in 1 pictures from 1 disc"));
-
-    EXPECT_EQ(layout::DatePatternFrom("dd.MM.yyyy"), CString("%d.%m.%Y"));
-    EXPECT_EQ(layout::DatePatternFrom("M/d/yy"), CString("%m/%d/%y"));
-    EXPECT_EQ(layout::DatePatternFrom("d%m"), CString("%d%%%m")); // a '%' in WIN.INI stays text
-    EXPECT_EQ(layout::TimePatternFrom(":", 0, ""), CString("%H:%M:%S"));
-    EXPECT_EQ(layout::TimePatternFrom("%", 1, " h%"), CString("%H%%%M%%%S h%%"));
 }

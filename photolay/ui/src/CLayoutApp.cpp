@@ -19,6 +19,7 @@
 #include <classlib/CDocTemplate.h>
 #include <classlib/DataExchange.h>
 #include <classlib/MessageBox.h>
+#include <common/IntlPatterns.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -403,8 +404,8 @@ void CLayoutApp::LoadDateFormats()
     ::GetProfileStringA("intl", "sShortDate", "m/d/yy", date, sizeof date);
     ::GetProfileStringA("intl", "sTime", ":", separator, sizeof separator);
     ::GetProfileStringA("intl", "s2359", "", s2359, sizeof s2359);
-    m_strDateFormat = layout::DatePatternFrom(date);
-    m_strTimeFormat = layout::TimePatternFrom(separator, ::GetProfileIntA("intl", "iTime", 0), s2359);
+    m_strDateFormat = DatePatternFrom(date);
+    m_strTimeFormat = TimePatternFrom(separator, ::GetProfileIntA("intl", "iTime", 0), s2359);
 }
 
 const layout::ByteSizeText& CLayoutApp::SizeTexts()

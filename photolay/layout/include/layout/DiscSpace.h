@@ -38,10 +38,4 @@ CString SpaceRemainingLine(
 CString SpaceUsedLine(const DiscSpace& space, const ByteSizeText& sizes, int images, int discs,
     const CString& inOneDisc, const CString& inDiscs);
 
-// The date pattern in CTime::Format form from WIN.INI's "sShortDate": runs of d, m and y become
-// %d, %m and %y (%Y for more than two y); other text is copied with any '%' doubled.
-CString DatePatternFrom(const CString& shortDate);
-// "%H" sep "%M" sep "%S", then "s2359" when the 24-hour flag is set; '%' in the texts doubled.
-CString TimePatternFrom(const CString& separator, int twentyFourHour, const CString& s2359);
-
 } // namespace layout
