@@ -15,6 +15,7 @@ ON_WM_CLOSE()
 ON_MESSAGE(WM_GETFONT, OnGetFont)
 ON_MESSAGE(WM_ACTIVATE, OnActivateSheet)
 ON_MESSAGE(WM_SETFOCUS, OnSheetFocus)
+ON_WM_DRAWITEM()
 ON_COMMAND(IDOK, OnOKButton)
 ON_COMMAND(IDCANCEL, OnCancelButton)
 ON_COMMAND(CPropertySheet::kApplyNowId, OnApplyButton)
@@ -132,6 +133,8 @@ BOOL CPropertySheet::CreateTabControl()
     DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | WS_CLIPSIBLINGS;
     if (m_bStacked)
         style |= TCS_MULTILINE;
+    if (OnPaletteDisplay())
+        style |= TCS_OWNERDRAWFIXED;
     const HWND tab = ::CreateWindowExA(0, WC_TABCONTROLA, "", style, 0, 0, 0, 0, m_hWnd,
         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTabControlId)), GetModuleHandleA(nullptr), nullptr);
     if (!tab || !m_tabCtrl.Attach(tab))
@@ -147,6 +150,53 @@ BOOL CPropertySheet::CreateTabControl()
     // The pages lie above the tab control, so that they get the clicks and paint over it.
     ::SetWindowPos(tab, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return TRUE;
+}
+
+bool CPropertySheet::OnPaletteDisplay()
+{
+    const HDC screen = ::GetDC(nullptr);
+    const bool palette = screen && (::GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0;
+    if (screen)
+        ::ReleaseDC(nullptr, screen);
+    return palette;
+}
+
+// Only on a palette display, where the tabs are owner-drawn. The control has drawn each tab's
+// edges and the chosen tab's face; an unchosen tab's inside comes filled black there, so it gets
+// the face brush, which the display dithers as it does every dialog's face. The caption then lies
+// transparently over it, in the place and with the mnemonic the control gives it.
+void CPropertySheet::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (static_cast<UINT>(nIDCtl) != kTabControlId || !lpDrawItemStruct
+        || lpDrawItemStruct->hwndItem != m_tabCtrl.m_hWnd)
+        return;
+    const HDC dc = lpDrawItemStruct->hDC;
+    const int index = static_cast<int>(lpDrawItemStruct->itemID);
+    if (!(lpDrawItemStruct->itemState & ODS_SELECTED)) {
+        CRect tab;
+        if (::SendMessageA(m_tabCtrl.m_hWnd, TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                reinterpret_cast<LPARAM>(static_cast<LPRECT>(tab)))) {
+            // Inside the edges: two pixels at the sides, one at the top; the foot stays the line
+            // that divides the tabs from the page.
+            const CRect inside(tab.left + 2, tab.top + 1, tab.right - 2, tab.bottom);
+            ::FillRect(dc, inside, ::GetSysColorBrush(COLOR_BTNFACE));
+        }
+    }
+    char text[256] = {};
+    TCITEMA item {};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    ::SendMessageA(m_tabCtrl.m_hWnd, TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColour = ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+    const auto font = reinterpret_cast<HGDIOBJ>(::SendMessageA(m_tabCtrl.m_hWnd, WM_GETFONT, 0, 0));
+    const HGDIOBJ oldFont = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+    CRect place(lpDrawItemStruct->rcItem);
+    ::DrawTextA(dc, text, -1, place, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    ::SelectObject(dc, oldFont);
+    ::SetTextColor(dc, oldColour);
+    ::SetBkMode(dc, oldMode);
 }
 
 void CPropertySheet::TakePageMetrics()

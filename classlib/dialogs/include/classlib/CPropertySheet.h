@@ -87,7 +87,11 @@ protected:
     // and lays them out. -1 refuses the window.
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     // Step by step, for sheets of their own form.
+    // On a palette display the tab control is owner-drawn: the sheet draws each caption over the
+    // face there (OnDrawItem), where the control's own drawing leaves it in a black block.
     BOOL CreateTabControl();
+    static bool OnPaletteDisplay();
+    void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     // The current page's font copied into m_hFont, and the metrics converted to its pixels.
     void TakePageMetrics();
     BOOL CreateStandardButtons();
