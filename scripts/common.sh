@@ -116,6 +116,13 @@ suite_private_begin() {
   for i in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
   [ -s "$run/display" ] || { say "Xvfb did not start"; return 1; }
   export DISPLAY=:$(head -1 "$run/display")
+  # A second screen at 8 bits, where Wine draws through a palette, for the tests of what a palette
+  # display shows; scripts/on-palette-display runs a program there.
+  Xvfb -displayfd 9 -screen 0 1024x768x8 -nolisten tcp 9>"$run/palette-display" >/dev/null 2>&1 &
+  SUITE_STARTED_PIDS+=($!)
+  for i in $(seq 100); do [ -s "$run/palette-display" ] && break; sleep 0.05; done
+  [ -s "$run/palette-display" ] || { say "the 8-bit Xvfb did not start"; return 1; }
+  export SUITE_PALETTE_DISPLAY=:$(head -1 "$run/palette-display")
 
   export PULSE_RUNTIME_PATH=$run/pulse PULSE_STATE_PATH=$run/pulse PULSE_SERVER=unix:$run/pulse/native
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \

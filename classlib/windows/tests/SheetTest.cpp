@@ -2,6 +2,8 @@
 // page that was shown, a page that refuses to be left, and many openings leaving nothing behind.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <classlib/CPropertySheet.h>
 #include <classlib/DataExchange.h>
 #include <classlib/core.h>
@@ -103,10 +105,11 @@ TEST(Sheet, DefaultFormMakesPagesOnFirstShowAndOkReachesThemAll)
     std::string tabClass;
     std::vector<bool> buttons, pagesAboveTabs;
     std::string countShownAgain;
-    bool fontOfTheButtons = false;
+    bool fontOfTheButtons = false, systemDrawsTabs = false;
     general.m_script = [&] {
         const HWND s = sheet.m_hWnd;
         tabClass = testkit::ClassName(::GetDlgItem(s, 301));
+        systemDrawsTabs = !(::GetWindowLongA(::GetDlgItem(s, 301), GWL_STYLE) & TCS_OWNERDRAWFIXED);
         // A control that a derived sheet adds takes the sheet's font, which its own buttons have.
         const LRESULT font = ::SendMessageA(s, WM_GETFONT, 0, 0);
         fontOfTheButtons = font && font == ::SendMessageA(::GetDlgItem(s, IDOK), WM_GETFONT, 0, 0);
@@ -140,6 +143,7 @@ TEST(Sheet, DefaultFormMakesPagesOnFirstShowAndOkReachesThemAll)
     };
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(tabClass, "SysTabControl32");
+    EXPECT_TRUE(systemDrawsTabs) << "off a palette display the tabs keep the system's look";
     EXPECT_TRUE(fontOfTheButtons);
     EXPECT_EQ(buttons, std::vector<bool>(4, true));
     EXPECT_FALSE(applyEnabled);
@@ -243,6 +247,56 @@ TEST(Sheet, TwoHundredOpeningsLeaveWindowsAndFontsLevel)
     // handles may be reused by later sheets; the last one has no successor.
     EXPECT_NE(fonts.back(), nullptr);
     EXPECT_EQ(GetObjectType(fonts.back()), 0u) << "the sheet's copy of the page font is freed with the sheet";
+}
+
+// The share of dark pixels (every channel under a quarter) inside a tab, as the display shows it.
+double DarkShareOfTab(HWND tabs, int index)
+{
+    RECT r {};
+    if (!::SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)))
+        return -1;
+    ::InflateRect(&r, -3, -3);
+    const HDC dc = ::GetDC(tabs);
+    int dark = 0, all = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x, ++all) {
+            const COLORREF c = ::GetPixel(dc, x, y);
+            dark += GetRValue(c) < 64 && GetGValue(c) < 64 && GetBValue(c) < 64;
+        }
+    ::ReleaseDC(tabs, dc);
+    return all ? double(dark) / all : -1;
+}
+
+// Run on the 8-bit screen only (scripts/on-palette-display). There the tab control fills an
+// unchosen tab black behind its black caption; the sheet's captions must stay readable: a tab is
+// mostly light, with the dark strokes of its caption in it.
+TEST(OnPaletteSheet, EveryTabCaptionLiesOverALightFace)
+{
+    const HDC screen = ::GetDC(nullptr);
+    const bool palette = (::GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0;
+    ::ReleaseDC(nullptr, screen);
+    ASSERT_TRUE(palette) << "this test belongs on a palette display";
+    CPropertySheet sheet("Disc Properties");
+    CCountPage general;
+    CLabelPage volume;
+    sheet.AddPage(&general);
+    sheet.AddPage(&volume);
+    double chosen = -1, unchosen = -1;
+    bool ownerDrawn = false;
+    general.m_script = [&] {
+        const HWND tabs = ::GetDlgItem(sheet.m_hWnd, 301);
+        ownerDrawn = (::GetWindowLongA(tabs, GWL_STYLE) & TCS_OWNERDRAWFIXED) != 0;
+        ::RedrawWindow(sheet.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        chosen = DarkShareOfTab(tabs, 0);
+        unchosen = DarkShareOfTab(tabs, 1);
+        Press(sheet.m_hWnd, IDCANCEL);
+    };
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_TRUE(ownerDrawn);
+    for (const double share : {chosen, unchosen}) {
+        EXPECT_GT(share, 0.0) << "a caption is drawn";
+        EXPECT_LT(share, 0.5) << "the tab is not a dark block";
+    }
 }
 
 } // namespace
