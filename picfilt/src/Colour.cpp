@@ -22,7 +22,24 @@ void PixelRgb(const Image& image, const BYTE* p, BYTE* rgb)
 void RowAs(const Image& image, WORD y, BYTE* out, Order order)
 {
     const BYTE* row = image.GetRow(y);
-    for (int x = 0; x < image.width; ++x) {
+    const int width = image.width;
+    // Held in the order asked: the bytes as they are; held in the other: each pixel's two ends
+    // swapped. Only Y, Cb, Cr goes through the conversion of each pixel.
+    if (!(image.flags & IMG_YCBCR) || (image.flags & IMG_BGR)) {
+        const bool bgr = (image.flags & IMG_BGR) != 0;
+        if (bgr == (order == Order::Bgr)) {
+            std::memcpy(out, row, std::size_t(width) * 3);
+            return;
+        }
+        for (int x = 0; x < width; ++x, row += 3, out += 3) {
+            const BYTE first = row[0], second = row[1], third = row[2];
+            out[0] = third;
+            out[1] = second;
+            out[2] = first;
+        }
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
         BYTE rgb[3];
         PixelRgb(image, row + 3 * x, rgb);
         BYTE* o = out + 3 * x;

@@ -1,11 +1,12 @@
 // The baseline decoder: marker segments (JFIF) or the TIFF/JPEG dialect's tables, Huffman decoding,
 // the 16-bit inverse transform and the table-driven colour output, one MCU row at a time.
-#include <array>
 #include <cstring>
 #include <new>
 
 #include "Jpeg.h"
 #include "JpegCache.h"
+#include "JpegColour.h"
+#include "JpegDct.h"
 #include "JpegJob.h"
 #include "JpegSource.h"
 #include "JpegTables.h"
@@ -23,96 +24,10 @@ inline int Round(int product)
     return (product + 16384) >> 15;
 }
 
-// One pass of the inverse transform over eight values `in` apart, written `out` apart.
-void InversePass(const std::int16_t* c, int in, std::int16_t* y, int out, bool rows)
-{
-    int c0 = c[0], c1 = c[in], c2 = c[2 * in], c3 = c[3 * in], c4 = c[4 * in], c5 = c[5 * in], c6 = c[6 * in],
-        c7 = c[7 * in];
-    std::int16_t v[8];
-    if ((c1 | c2 | c3 | c4 | c5 | c6 | c7) == 0) {
-        for (std::int16_t& x : v)
-            x = S16(c0);
-    } else {
-        std::int16_t a = S16(c0 + c4), b = S16(c0 - c4), p1 = S16(c1 + c7), p2 = S16(c2 + c6), p3 = S16(c3 + c5);
-        std::int16_t e0 = S16(a + p2), e3 = S16(a - p2);
-        std::int16_t t = S16(Round(S16(c2 - c6) * 46340) - p2);
-        std::int16_t e1 = S16(b + t), e2 = S16(b - t);
-        std::int16_t u = S16(Round(S16(c3 - c5) * 25080) - p3);
-        std::int16_t w0 = S16(Round(S16(c1 - c7) * 60548) - p1);
-        std::int16_t w = S16(w0 + u), s = S16(p1 + p3);
-        std::int16_t q1 = S16(Round(S16(2 * (w0 - u)) * 23170)), q2 = S16(Round(S16(2 * (p1 - p3)) * 23170));
-        std::int16_t t2 = S16(q1 - s), t3 = S16(q2 - w);
-        v[0] = S16(e0 + s);
-        v[7] = S16(e0 - s);
-        v[3] = S16(e3 + t2);
-        v[4] = S16(e3 - t2);
-        v[1] = S16(e1 + w);
-        v[6] = S16(e1 - w);
-        v[2] = S16(e2 + t3);
-        v[5] = S16(e2 - t3);
-    }
-    for (int i = 0; i < 8; ++i) {
-        int x = v[i];
-        if (rows)
-            x = x >= 4096 ? 32767 : x < -4096 ? -32768 : 8 * x;
-        y[i * out] = S16(x);
-    }
-}
-
-// Dequantized coefficients (natural order) to sample words S = 256 (p - 128).
-void InverseDct(std::int16_t* block, std::int16_t* samples)
-{
-    for (int c = 0; c < 8; ++c)
-        InversePass(block + c, 8, block + c, 8, false);
-    for (int r = 0; r < 8; ++r)
-        InversePass(block + 8 * r, 1, samples + 8 * r, 1, true);
-}
-
 struct Component {
     int id = 0, h = 1, v = 1, tq = 0, td = 0, ta = 0;
     int previous = 0;
 };
-
-// The limit of the colour output: the 32-bit sum of a level and its chroma terms to a byte, 0 below
-// 0 and 255 from 32768, else 2 (sum >> 8). A level lies in 0..32767 and the terms within +-29000,
-// so sum >> 8 stays inside -256..511.
-constexpr auto kLimit = [] {
-    std::array<BYTE, 768> table {};
-    for (int i = 0; i < 768; ++i) {
-        int high = i - 256;
-        table[std::size_t(i)] = high < 0 ? 0 : high >= 128 ? 255 : BYTE(2 * high);
-    }
-    return table;
-}();
-
-inline BYTE Limit(int sum)
-{
-    return kLimit[std::size_t((sum >> 8) + 256)];
-}
-
-struct ChromaTables {
-    std::int16_t blueCb[1024], greenCb[1024], greenCr[1024], redCr[1024];
-};
-
-void BuildChroma(ChromaTables& t)
-{
-    for (int i = 0; i < 1024; ++i) {
-        int c = i < 512 ? i : i - 1024;
-        t.blueCb[i] = S16(64 + 32 * 177 * c / 100);
-        t.greenCb[i] = S16(64 + 32 * -3437 * c / 10000);
-        t.greenCr[i] = S16(32 * -7143 * c / 10000);
-        t.redCr[i] = S16(64 + 32 * 1402 * c / 1000);
-    }
-}
-
-inline int Level(std::int16_t s)
-{
-    return int((std::uint16_t(s) >> 1) ^ 0x4000);
-}
-inline int ChromaIndex(std::int16_t s)
-{
-    return (s >> 6) & 1023;
-}
 
 class Decoder {
 public:
@@ -158,6 +73,7 @@ private:
     void StoreMcu(std::int16_t (*samples)[64], BYTE* const* rows, const BandRect& band, int mx, int my,
         const BandRect& keep) const;
     int DecodeBlock(BitReader& bits, int index, int& previous, std::int16_t* samples);
+    void ClearRows(unsigned rows);
     int DecodeSymbol(BitReader& bits, const HuffmanDecoder& table);
 
     Source m_source;
@@ -198,6 +114,7 @@ private:
     const HuffmanDecoder* m_dcForm[3] = {};
     const HuffmanDecoder* m_acForm[3] = {};
     ChromaTables m_chroma;
+    std::int16_t m_block[64] = {}; // coefficients of the block being decoded, 0 between blocks
 };
 
 int Decoder::ReadSegmentLength(int& length)
@@ -803,9 +720,9 @@ int Decoder::ReadTiff()
     return Bind();
 }
 
-int Decoder::DecodeSymbol(BitReader& bits, const HuffmanDecoder& table)
+// The symbol whose code begins the 16 bits `peek`, consumed, or -1.
+inline int DecodeSymbolAt(BitReader& bits, const HuffmanDecoder& table, std::uint32_t peek)
 {
-    std::uint32_t peek = bits.Peek16();
     std::uint16_t entry = table.fast[peek >> (16 - kFastBits)];
     if (entry) {
         bits.Consume(entry >> 8);
@@ -821,6 +738,11 @@ int Decoder::DecodeSymbol(BitReader& bits, const HuffmanDecoder& table)
     return -1; // a code the table does not define
 }
 
+inline int Decoder::DecodeSymbol(BitReader& bits, const HuffmanDecoder& table)
+{
+    return DecodeSymbolAt(bits, table, bits.Peek16());
+}
+
 inline int Extend(int value, int size)
 {
     return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
@@ -829,7 +751,8 @@ inline int Extend(int value, int size)
 int Decoder::DecodeBlock(BitReader& bits, int index, int& previous, std::int16_t* samples)
 {
     const std::int16_t* form = m_dequant[index];
-    std::int16_t block[64] = {};
+    // The block is all 0 between blocks: the rows that get coefficients are cleared after use.
+    std::int16_t* block = m_block;
     int size = DecodeSymbol(bits, *m_dcForm[index]);
     if (size < 0 || size > 11)
         return kBadStream;
@@ -838,12 +761,27 @@ int Decoder::DecodeBlock(BitReader& bits, int index, int& previous, std::int16_t
     // ((c << shift) x D + 16384) >> 15, on 16-bit operands.
     auto dequant = [form](int c, int n) { return S16(Round(S16(c * (1 << form[64 + n])) * form[n])); };
     block[0] = dequant(previous, 0);
+    unsigned rows = 0, columns = 0; // of the AC coefficients set
+    const HuffmanDecoder& ac = *m_acForm[index];
     for (int j = 1; j < 64; ++j) {
-        int symbol = DecodeSymbol(bits, *m_acForm[index]);
-        if (symbol < 0)
-            return kBadStream;
-        int run = symbol >> 4, s = symbol & 15;
-        if (s == 0) {
+        const std::uint32_t peek = bits.Peek16();
+        int run, value;
+        // A short code with its coefficient bits in one lookup; else the code, then its bits.
+        if (const int both = ac.fastAc[peek >> (16 - kFastBits)]) {
+            bits.Consume(both & 15);
+            run = (both >> 4) & 15;
+            value = both >> 8;
+        } else {
+            const int symbol = DecodeSymbolAt(bits, ac, peek);
+            if (symbol < 0) {
+                ClearRows(rows);
+                return kBadStream;
+            }
+            run = symbol >> 4;
+            const int s = symbol & 15;
+            value = s ? Extend(bits.Bits(s), s) : 0;
+        }
+        if (value == 0) {
             if (run != 15)
                 break;
             j += 15;
@@ -852,12 +790,26 @@ int Decoder::DecodeBlock(BitReader& bits, int index, int& previous, std::int16_t
         // A run past the last coefficient still lands inside the block.
         j += run;
         int n = kZigZag[j & 63];
-        block[n] = dequant(Extend(bits.Bits(s), s), n);
+        block[n] = dequant(value, n);
+        rows |= 1u << (n >> 3);
+        columns |= 1u << (n & 7);
     }
-    if (bits.Missing())
+    if (bits.Missing()) {
+        ClearRows(rows);
         return kShortData;
-    InverseDct(block, samples);
+    }
+    InverseDct(block, samples, rows, columns);
+    ClearRows(rows);
     return 0;
+}
+
+// Clears row 0 and the rows of the mask of the block.
+void Decoder::ClearRows(unsigned rows)
+{
+    rows |= 1;
+    for (int r = 0; r < 8; ++r)
+        if (rows >> r & 1)
+            std::memset(m_block + 8 * r, 0, 8 * sizeof(std::int16_t));
 }
 
 // Colour output of one decoded MCU: rows[py] + 3 px (or + px for grey) receives pixel (px, py) for
@@ -867,6 +819,10 @@ void Decoder::ConvertMcu(std::int16_t (*samples)[64], BYTE* const* rows, int w, 
 {
     const Component& y = m_components[0];
     const int blocksY = y.h * y.v;
+    if (m_count == 3 && m_outChannels == 3 && w == 8 * y.h && h == 8 * y.v) {
+        ColourMcu(m_chroma, samples, y.h, y.v, rows);
+        return;
+    }
     // The chroma column that covers each pixel column (replication: h pixels a sample).
     BYTE chromaColumn[32];
     for (int px = 0; px < w; ++px)
@@ -887,13 +843,13 @@ void Decoder::ConvertMcu(std::int16_t (*samples)[64], BYTE* const* rows, int w, 
         }
         const std::int16_t* cbRow = samples[blocksY] + (py / y.v) * 8;
         const std::int16_t* crRow = samples[blocksY + 1] + (py / y.v) * 8;
-        for (int px = 0; px < w; ++px, row += 3) {
-            int level = Level(yBlocks[px >> 3][yOffset + (px & 7)]);
-            int cb = ChromaIndex(cbRow[chromaColumn[px]]), cr = ChromaIndex(crRow[chromaColumn[px]]);
-            row[0] = Limit(level + m_chroma.blueCb[cb]);
-            row[1] = Limit(level + m_chroma.greenCb[cb] + m_chroma.greenCr[cr]);
-            row[2] = Limit(level + m_chroma.redCr[cr]);
-        }
+        int px = 0;
+        // Whole blocks eight pixels at a time, then what is left pixel by pixel.
+        for (; px + 8 <= w; px += 8, row += 24)
+            ColourEight(m_chroma, yBlocks[px >> 3] + yOffset, cbRow + px / y.h, crRow + px / y.h, y.h, row);
+        for (; px < w; ++px, row += 3)
+            ColourPixel(
+                m_chroma, yBlocks[px >> 3][yOffset + (px & 7)], cbRow[chromaColumn[px]], crRow[chromaColumn[px]], row);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Jpeg.h"
 #include "JpegAdapter.h"
 #include "JpegCache.h"
+#include "JpegDct.h"
 #include "JpegJob.h"
 #include "JpegTables.h"
 #include "Platform.h"
@@ -19,11 +20,6 @@ inline std::int16_t S16(int v)
 {
     return std::int16_t(v);
 }
-inline int Round(int product, int r)
-{
-    return (product + r) >> 15;
-}
-
 // trunc(128 k (x - 128) / divisor) with k = numerator / denominator: integer arithmetic, so that a
 // whole product is never rounded the wrong way.
 std::int16_t Term(int numerator, int denominator, int x, int divisor)
@@ -32,9 +28,12 @@ std::int16_t Term(int numerator, int denominator, int x, int divisor)
 }
 
 struct ColourTables {
-    // [share][input B, G, R][value]: the Y term, and the Cb and Cr terms whole (4:4:4), halved
-    // (4:2:2) or quartered (4:2:0), so that summing the pixels a chroma sample covers averages them.
-    std::int16_t y[3][256], cb[3][3][256], cr[3][3][256];
+    // [input B, G, R][value]: the Y term; [share][input][value]: the Cb and Cr terms whole (4:4:4),
+    // halved (4:2:2) or quartered (4:2:0), so that summing the pixels a chroma sample covers
+    // averages them. A chroma entry holds Cr 2^16 + Cb, so that one 32-bit addition sums both: the
+    // Cb sums stay inside 16 bits, and the low half of the total is the Cb sample.
+    std::int16_t y[3][256];
+    std::int32_t chroma[3][3][256];
 };
 
 void BuildColourTables(ColourTables& t)
@@ -45,68 +44,52 @@ void BuildColourTables(ColourTables& t)
     for (int c = 0; c < 3; ++c)
         for (int x = 0; x < 256; ++x) {
             t.y[c][x] = Term(kY[c][0], kY[c][1], x, 1);
-            for (int share = 0; share < 3; ++share) {
-                t.cb[share][c][x] = Term(kCb[c][0], kCb[c][1], x, 1 << share);
-                t.cr[share][c][x] = Term(kCr[c][0], kCr[c][1], x, 1 << share);
-            }
+            for (int share = 0; share < 3; ++share)
+                t.chroma[share][c][x]
+                    = Term(kCr[c][0], kCr[c][1], x, 1 << share) * 65536 + Term(kCb[c][0], kCb[c][1], x, 1 << share);
         }
 }
 
-// One pass of the forward transform over eight values `step` apart.
-void ForwardPass(std::int16_t* x, int step, int r1, int r2)
+// The Cb and Cr samples of a sum of chroma entries, each shifted right by 5 for the transform.
+inline void SplitChroma(std::int32_t sum, std::int16_t& cb, std::int16_t& cr)
 {
-    int x0 = x[0], x1 = x[step], x2 = x[2 * step], x3 = x[3 * step], x4 = x[4 * step], x5 = x[5 * step],
-        x6 = x[6 * step], x7 = x[7 * step];
-    std::int16_t t0 = S16(x0 + x7), d7 = S16(x0 - x7), t3 = S16(x3 + x4), d4 = S16(x3 - x4);
-    std::int16_t t1 = S16(x1 + x6), d6 = S16(x1 - x6), t2 = S16(x2 + x5), d5 = S16(x2 - x5);
-    std::int16_t s0 = S16(t0 + t3), s3 = S16(t0 - t3), s1 = S16(t1 + t2), s2 = S16(t1 - t2);
-    std::int16_t e = S16(S16(d6 - d5) >> 1), f = S16(S16(d7 - d4) >> 1);
-    std::int16_t m5 = S16(Round(d5 * 23170, r1)), m4 = S16(Round(d4 * 23170, r1));
-    std::int16_t a = S16(f - m5), b = S16(f + m5), c = S16(e - m4), d = S16(e + m4);
-    x[0] = S16(s0 + s1);
-    x[4 * step] = S16(s0 - s1);
-    std::int16_t m = S16(Round(s2 * 23170, 16384)), g = S16(S16(s3 - s2) >> 1);
-    x[2 * step] = S16(g + m);
-    x[6 * step] = S16(g - m);
-    m = S16(Round(c * 12540, 16384));
-    g = S16(S16(a - c) >> 1);
-    x[3 * step] = S16(g + m);
-    x[5 * step] = S16(g - m);
-    m = S16(Round(d * 30274, r2));
-    g = S16(S16(b - d) >> 1);
-    x[1 * step] = S16(g + m);
-    x[7 * step] = S16(g - m);
-}
-
-void ForwardDct(std::int16_t* block)
-{
-    for (int i = 0; i < 64; ++i)
-        block[i] = S16(block[i] >> 5);
-    for (int r = 0; r < 8; ++r)
-        ForwardPass(block + 8 * r, 1, 8192, 2048);
-    for (int c = 0; c < 8; ++c)
-        ForwardPass(block + c, 8, 1024, 16384);
+    const std::int16_t low = S16(sum);
+    cb = S16(low >> 5);
+    cr = S16(S16((sum - low) >> 16) >> 5);
 }
 
 // Bits most significant first, every FF followed by a stuffed 00. Flushed in pieces to the sink.
+// Codes gather in a 32-bit word and go out as whole bytes once the next code would not fit. A block
+// is coded without checking the room left: before each one the buffer is flushed unless it has
+// room for the largest block there is (64 codes of at most 27 bits, every byte stuffed) and the
+// bytes still in the word.
 class BitWriter {
 public:
+    static constexpr std::size_t kBlockRoom = 512; // > 2 x (32 + 64 x 27) / 8, and an RSTn
+
     explicit BitWriter(ByteSink& sink)
         : m_sink(sink)
     {
     }
+    // Makes room for one block.
+    void Reserve()
+    {
+        if (m_used > sizeof m_buffer - kBlockRoom)
+            Flush();
+    }
+    // At most 16 bits, the code's own (no bits above `length`).
     void Put(std::uint32_t code, int length)
     {
-        m_acc = (m_acc << length) | (code & ((1u << length) - 1));
+        if (m_count + length > 32)
+            Drain();
+        m_acc = (m_acc << length) | code;
         m_count += length;
-        while (m_count >= 8) {
-            m_count -= 8;
-            Byte(BYTE(m_acc >> m_count));
-        }
     }
     // Completes the last byte with 0-bits and hands everything over.
     void Finish()
     {
+        Reserve();
+        Drain();
         if (m_count > 0)
             Byte(BYTE(m_acc << (8 - m_count)));
         m_count = 0;
@@ -115,6 +98,8 @@ public:
     // Ends a restart interval: the last byte completed with 1-bits, then RSTn unstuffed.
     void Restart(int n)
     {
+        Reserve();
+        Drain();
         if (m_count > 0)
             Byte(BYTE((m_acc << (8 - m_count)) | ((1u << (8 - m_count)) - 1)));
         m_count = 0;
@@ -131,6 +116,18 @@ public:
     }
 
 private:
+    // The whole bytes of the word into the buffer, which has room for them (Reserve).
+    void Drain()
+    {
+        while (m_count >= 8) {
+            m_count -= 8;
+            const BYTE b = BYTE(m_acc >> m_count);
+            m_buffer[m_used++] = b;
+            if (b == 0xFF)
+                m_buffer[m_used++] = 0;
+        }
+    }
+    // One byte, with the room checked.
     void Byte(BYTE b)
     {
         m_buffer[m_used++] = b;
@@ -153,47 +150,48 @@ inline int Category(int value)
     return magnitude ? 32 - __builtin_clz(magnitude) : 0;
 }
 
+// The low `size` bits of a value's code: the value, or value - 1 when negative.
+inline std::uint32_t Amplitude(int value, int size)
+{
+    return std::uint32_t(value < 0 ? value - 1 : value) & ((1u << size) - 1);
+}
+
 struct ComponentCoder {
-    const std::uint32_t* quant;
+    const std::int16_t* multipliers; // of the encoder form of the quantization table
     const HuffmanCodes* dc;
     const HuffmanCodes* ac;
 };
 
+// Transforms, quantizes and codes one block of sample words already shifted right by 5. The AC
+// coefficients are visited by the bits of the nonzero ones, each after its run of zeros.
 void EncodeBlock(std::int16_t* block, const ComponentCoder& k, int& previous, BitWriter& out)
 {
-    ForwardDct(block);
-    int zz[64];
-    for (int j = 0; j < 64; ++j) {
-        int n = kZigZag[j];
-        int c = block[n];
-        std::uint32_t form = k.quant[n];
-        int m = int(form >> 16), r = int(form & 0xFFFF);
-        zz[j] = (c < r && c > -r) ? 0 : ((c * m + 16384) >> 15);
-    }
-    int diff = zz[0] - previous;
-    previous = zz[0];
-    int size = Category(diff);
+    ForwardDctShifted(block);
+    std::int16_t q[64]; // natural order
+    const std::uint64_t nonzero = Quantize(block, k.multipliers, q);
+    out.Reserve();
+    const int diff = q[0] - previous;
+    previous = q[0];
+    const int size = Category(diff);
     out.Put(k.dc->code[size], k.dc->length[size]);
     if (size)
-        out.Put(std::uint32_t(diff < 0 ? diff - 1 : diff), size);
-    int run = 0;
-    for (int j = 1; j < 64; ++j) {
-        int v = zz[j];
-        if (v == 0) {
-            ++run;
-            continue;
+        out.Put(Amplitude(diff, size), size);
+    int last = 0;
+    for (int half = 0; half < 2; ++half) {
+        std::uint32_t bits = half ? std::uint32_t(nonzero >> 32) : std::uint32_t(nonzero) & ~1u;
+        while (bits) {
+            const int j = 32 * half + __builtin_ctz(bits);
+            bits &= bits - 1;
+            int run = j - last - 1;
+            for (; run > 15; run -= 16)
+                out.Put(k.ac->code[0xF0], k.ac->length[0xF0]);
+            const int v = q[kZigZag[j]], s = Category(v), symbol = run << 4 | s;
+            out.Put(k.ac->code[symbol], k.ac->length[symbol]);
+            out.Put(Amplitude(v, s), s);
+            last = j;
         }
-        while (run > 15) {
-            out.Put(k.ac->code[0xF0], k.ac->length[0xF0]);
-            run -= 16;
-        }
-        int s = Category(v);
-        int symbol = run << 4 | s;
-        out.Put(k.ac->code[symbol], k.ac->length[symbol]);
-        out.Put(std::uint32_t(v < 0 ? v - 1 : v), s);
-        run = 0;
     }
-    if (run)
+    if (last != 63)
         out.Put(k.ac->code[0], k.ac->length[0]);
 }
 
@@ -361,6 +359,7 @@ struct EncoderJob {
     const BYTE* ac[3] = {};
     int quantNo[3] = {}, dcNo[3] = {}, acNo[3] = {};
     int quantCount = 0, dcCount = 0, acCount = 0;
+    std::int16_t multipliers[3][64]; // of each component's quantization form
     ComponentCoder coders[3] = {};
     ColourTables colour;
     SinkWindow window;
@@ -700,35 +699,48 @@ void CodeMcu(EncoderJob& j, TileCoder& tile, const BYTE* const* rows, const Band
         }
     }
     const ColourTables& t = j.colour;
-    std::int16_t block[64];
+    ++tile.mcus;
+    // Sample words, each shifted right by 5 for the transform as it is made.
+    std::int16_t block[64], cb[64], cr[64];
+    if (j.components == 3 && j.hY == 1 && j.vY == 1) {
+        // 4:4:4: Y, Cb and Cr of each pixel in one visit.
+        const std::int32_t *cB = t.chroma[0][0], *cG = t.chroma[0][1], *cR = t.chroma[0][2];
+        for (int i = 0; i < 8; ++i) {
+            const BYTE* px = mcu[i];
+            for (int x = 0; x < 8; ++x, px += 3) {
+                const int n = 8 * i + x;
+                block[n] = S16(S16(t.y[0][px[0]] + t.y[1][px[1]] + t.y[2][px[2]]) >> 5);
+                SplitChroma(cB[px[0]] + cG[px[1]] + cR[px[2]], cb[n], cr[n]);
+            }
+        }
+        EncodeBlock(block, j.coders[0], tile.previous[0], tile.writer);
+        EncodeBlock(cb, j.coders[1], tile.previous[1], tile.writer);
+        EncodeBlock(cr, j.coders[2], tile.previous[2], tile.writer);
+        return;
+    }
     for (int by = 0; by < j.vY; ++by)
         for (int bx = 0; bx < j.hY; ++bx) {
             for (int i = 0; i < 8; ++i) {
                 const BYTE* px = mcu[by * 8 + i] + std::size_t(bx * 8) * 3;
                 for (int x = 0; x < 8; ++x, px += 3)
-                    block[8 * i + x] = S16(t.y[0][px[0]] + t.y[1][px[1]] + t.y[2][px[2]]);
+                    block[8 * i + x] = S16(S16(t.y[0][px[0]] + t.y[1][px[1]] + t.y[2][px[2]]) >> 5);
             }
             EncodeBlock(block, j.coders[0], tile.previous[0], tile.writer);
         }
-    ++tile.mcus;
     if (j.components == 1)
         return;
-    std::int16_t cr[64];
-    const int share = j.share;
+    const std::int32_t(*c)[256] = t.chroma[j.share];
     for (int i = 0; i < 8; ++i)
         for (int x = 0; x < 8; ++x) {
-            int sb = 0, sr = 0;
+            std::int32_t sum = 0;
             for (int dy = 0; dy < j.vY; ++dy) {
                 const BYTE* px = mcu[i * j.vY + dy] + std::size_t(x * j.hY) * 3;
-                for (int dx = 0; dx < j.hY; ++dx, px += 3) {
-                    sb += t.cb[share][0][px[0]] + t.cb[share][1][px[1]] + t.cb[share][2][px[2]];
-                    sr += t.cr[share][0][px[0]] + t.cr[share][1][px[1]] + t.cr[share][2][px[2]];
-                }
+                for (int dx = 0; dx < j.hY; ++dx, px += 3)
+                    sum += c[0][px[0]] + c[1][px[1]] + c[2][px[2]];
             }
-            block[8 * i + x] = S16(sb);
-            cr[8 * i + x] = S16(sr);
+            SplitChroma(sum, cb[8 * i + x], cr[8 * i + x]);
         }
-    EncodeBlock(block, j.coders[1], tile.previous[1], tile.writer);
+    EncodeBlock(cb, j.coders[1], tile.previous[1], tile.writer);
     EncodeBlock(cr, j.coders[2], tile.previous[2], tile.writer);
 }
 
@@ -835,9 +847,11 @@ int PrepareTables(EncoderJob& j)
         || (r = InstallTables(kDcKind, j.dc, n, true, forms[1])) < 0
         || (r = InstallTables(kAcKind, j.ac, n, true, forms[2])) < 0)
         return r;
-    for (int c = 0; c < n; ++c)
-        j.coders[c] = {static_cast<const std::uint32_t*>(forms[0][c]), static_cast<const HuffmanCodes*>(forms[1][c]),
+    for (int c = 0; c < n; ++c) {
+        QuantMultipliers(static_cast<const std::uint32_t*>(forms[0][c]), j.multipliers[c]);
+        j.coders[c] = {j.multipliers[c], static_cast<const HuffmanCodes*>(forms[1][c]),
             static_cast<const HuffmanCodes*>(forms[2][c])};
+    }
     return 0;
 }
 

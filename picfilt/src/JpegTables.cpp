@@ -7,73 +7,6 @@
 
 namespace picfilt::jpeg {
 
-const std::uint8_t kZigZag[64] = {
-    0,
-    1,
-    8,
-    16,
-    9,
-    2,
-    3,
-    10,
-    17,
-    24,
-    32,
-    25,
-    18,
-    11,
-    4,
-    5,
-    12,
-    19,
-    26,
-    33,
-    40,
-    48,
-    41,
-    34,
-    27,
-    20,
-    13,
-    6,
-    7,
-    14,
-    21,
-    28,
-    35,
-    42,
-    49,
-    56,
-    57,
-    50,
-    43,
-    36,
-    29,
-    22,
-    15,
-    23,
-    30,
-    37,
-    44,
-    51,
-    58,
-    59,
-    52,
-    45,
-    38,
-    31,
-    39,
-    46,
-    53,
-    60,
-    61,
-    54,
-    47,
-    55,
-    62,
-    63,
-};
-
 const std::uint8_t kLumaQuant[64] = {
     16,
     11,
@@ -692,6 +625,17 @@ bool BuildDecoder(const std::uint8_t* dht, HuffmanDecoder& out)
         code <<= 1;
     }
     out.maxCode[17] = 0x7FFFFFFF;
+    for (int f = 0; f < (1 << kFastBits); ++f) {
+        const int entry = out.fast[f], length = entry >> 8, run = (entry >> 4) & 15, size = entry & 15;
+        if (!entry || length + size > kFastBits)
+            continue;
+        // The coefficient's bits follow the code (T.81 F.2.2.1: EXTEND).
+        int value = size ? (f >> (kFastBits - length - size)) & ((1 << size) - 1) : 0;
+        if (size && value < 1 << (size - 1))
+            value -= (1 << size) - 1;
+        if (value >= -128 && value <= 127)
+            out.fastAc[f] = std::int16_t(value * 256 + (run << 4) + length + size);
+    }
     return true;
 }
 

@@ -16,7 +16,20 @@ enum : int {
     kBadQuality = -36,
 };
 
-extern const std::uint8_t kZigZag[64]; // natural index of zig-zag position j
+// The natural index of zig-zag position j, and the zig-zag position of natural index n.
+inline constexpr std::uint8_t kZigZag[64] = {0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5, 12, 19, 26, 33, 40,
+    48, 41, 34, 27, 20, 13, 6, 7, 14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59,
+    52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+struct ZigZagPositions {
+    std::uint8_t at[64];
+    constexpr std::uint8_t operator[](int n) const { return at[n]; }
+};
+inline constexpr ZigZagPositions kZigZagOf = [] {
+    ZigZagPositions t {};
+    for (int j = 0; j < 64; ++j)
+        t.at[kZigZag[j]] = std::uint8_t(j);
+    return t;
+}();
 extern const std::uint8_t kLumaQuant[64]; // Table K.1, natural order
 extern const std::uint8_t kChromaQuant[64]; // Table K.2, natural order
 extern const std::uint8_t kLumaDc[16 + 12]; // Table K.3 in DHT form: 16 counts, then the symbols
@@ -48,10 +61,14 @@ bool BuildEncoder(const std::uint8_t* dht, HuffmanCodes& out);
 // The number of symbols of a table in DHT form, or -1 when its counts over-subscribe a length.
 int TableSymbols(const std::uint8_t* counts);
 
-// Decoding: a lookup on the next kFastBits bits, then the canonical limits for longer codes.
+// Decoding: a lookup on the next kFastBits bits, then the canonical limits for longer codes. For
+// an AC table the same bits also find a code together with the coefficient bits after it, when
+// both fit: `fastAc` holds (value << 8) | (run << 4) | bits taken, value 0 for EOB and ZRL
+// (size 0), and 0 where the bits hold no such pair.
 constexpr int kFastBits = 9;
 struct HuffmanDecoder {
     std::uint16_t fast[1 << kFastBits]; // (length << 8) | symbol, 0 when longer
+    std::int16_t fastAc[1 << kFastBits];
     std::int32_t maxCode[18]; // largest code of each length, -1 when none
     std::int32_t offset[18]; // symbol index of a code of that length = code + offset
     std::uint8_t symbols[256];
