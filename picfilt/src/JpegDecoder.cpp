@@ -743,11 +743,6 @@ inline int Decoder::DecodeSymbol(BitReader& bits, const HuffmanDecoder& table)
     return DecodeSymbolAt(bits, table, bits.Peek16());
 }
 
-inline int Extend(int value, int size)
-{
-    return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
-}
-
 int Decoder::DecodeBlock(BitReader& bits, int index, int& previous, std::int16_t* samples)
 {
     const std::int16_t* form = m_dequant[index];

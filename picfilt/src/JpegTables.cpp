@@ -629,10 +629,8 @@ bool BuildDecoder(const std::uint8_t* dht, HuffmanDecoder& out)
         const int entry = out.fast[f], length = entry >> 8, run = (entry >> 4) & 15, size = entry & 15;
         if (!entry || length + size > kFastBits)
             continue;
-        // The coefficient's bits follow the code (T.81 F.2.2.1: EXTEND).
-        int value = size ? (f >> (kFastBits - length - size)) & ((1 << size) - 1) : 0;
-        if (size && value < 1 << (size - 1))
-            value -= (1 << size) - 1;
+        // The coefficient's bits follow the code.
+        const int value = size ? Extend((f >> (kFastBits - length - size)) & ((1 << size) - 1), size) : 0;
         if (value >= -128 && value <= 127)
             out.fastAc[f] = std::int16_t(value * 256 + (run << 4) + length + size);
     }

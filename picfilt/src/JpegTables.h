@@ -61,6 +61,12 @@ bool BuildEncoder(const std::uint8_t* dht, HuffmanCodes& out);
 // The number of symbols of a table in DHT form, or -1 when its counts over-subscribe a length.
 int TableSymbols(const std::uint8_t* counts);
 
+// A coefficient's `size` bits as the value they code (T.81 F.2.2.1, EXTEND); size >= 1.
+inline int Extend(int value, int size)
+{
+    return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
+}
+
 // Decoding: a lookup on the next kFastBits bits, then the canonical limits for longer codes. For
 // an AC table the same bits also find a code together with the coefficient bits after it, when
 // both fit: `fastAc` holds (value << 8) | (run << 4) | bits taken, value 0 for EOB and ZRL
