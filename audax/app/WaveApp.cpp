@@ -1,13 +1,13 @@
 #include "app/WaveApp.h"
 
 #include "AssocDlg.h"
-#include "EditorDialog.h"
 #include "PreferencePages.h"
 #include "ResourceText.h"
 #include "app/MainFrame.h"
 #include "res/AudaxIds.h"
 #include "views/WaveChildFrame.h"
 #include "views/WaveView.h"
+#include <classlib/CDialog.h>
 
 #include <classlib/CDocTemplate.h>
 #include <classlib/CFileDialog.h>
@@ -123,7 +123,7 @@ void CWAVEApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
 
 void CWAVEApp::OnAppAbout()
 {
-    CEditorDialog about(IDD_ABOUTBOX, m_pMainWnd);
+    CDialog about(IDD_ABOUTBOX, m_pMainWnd);
     about.DoModal();
 }
 

@@ -3,24 +3,24 @@
 #include "../res/Ids.h"
 #include "CBusyMessageFilter.h"
 #include "CGemelon.h"
-#include "CWizardDialog.h"
 #include "WizardMessages.h"
 #include "common/Registry.h"
 #include "logic/Registration.h"
+#include <classlib/CDialog.h>
 
 #include <classlib/AfxOle.h>
 #include <classlib/CWinApp.h>
 #include <classlib/DataExchange.h>
 
-class CWarningDlg : public CWizardDialog {
+class CWarningDlg : public CDialog {
 public:
     CWarningDlg()
-        : CWizardDialog(IDD_WARNING)
+        : CDialog(IDD_WARNING)
     {
     }
     BOOL OnInitDialog() override
     {
-        CWizardDialog::OnInitDialog();
+        CDialog::OnInitDialog();
         CenterWindow();
         return TRUE;
     }

@@ -3,23 +3,13 @@
 #include "../res/Ids.h"
 
 #include <classlib/DataExchange.h>
-#include <common/PaletteSafeColour.h>
 
 #include <commctrl.h>
 
 #include <new>
 
-BEGIN_MESSAGE_MAP(CDiscPropPage, CPropertyPage)
-ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
-END_MESSAGE_MAP()
-
-LRESULT CDiscPropPage::OnStaticColour(WPARAM wParam, LPARAM lParam)
-{
-    return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
-}
-
 CCDGenPage::CCDGenPage()
-    : CDiscPropPage(IDD_CD_GENERAL)
+    : CPropertyPage(IDD_CD_GENERAL)
 {
 }
 
@@ -31,13 +21,13 @@ void CCDGenPage::DoDataExchange(CDataExchange* pDX)
 }
 
 CCDTracksPage::CCDTracksPage()
-    : CDiscPropPage(IDD_CD_TRACKS)
+    : CPropertyPage(IDD_CD_TRACKS)
 {
 }
 
 BOOL CCDTracksPage::OnInitDialog()
 {
-    CDiscPropPage::OnInitDialog();
+    CPropertyPage::OnInitDialog();
     HWND list = ::GetDlgItem(m_hWnd, IDC_TRACK_LIST);
     CString name, type;
     name.LoadString(IDS_COLUMN_NAME);

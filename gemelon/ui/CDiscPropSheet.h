@@ -8,17 +8,7 @@
 #include <memory>
 #include <vector>
 
-// A page of the sheet: its labels take colours that a palette display shows over the face.
-class CDiscPropPage : public CPropertyPage {
-public:
-    using CPropertyPage::CPropertyPage;
-    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
-
-protected:
-    DECLARE_MESSAGE_MAP()
-};
-
-class CCDGenPage : public CDiscPropPage {
+class CCDGenPage : public CPropertyPage {
 public:
     CCDGenPage();
     void DoDataExchange(CDataExchange* pDX) override;
@@ -34,7 +24,7 @@ struct TrackItem {
     CString type;
 };
 
-class CCDTracksPage : public CDiscPropPage {
+class CCDTracksPage : public CPropertyPage {
 public:
     CCDTracksPage();
     BOOL OnInitDialog() override;

@@ -1,10 +1,10 @@
 #include "CGemelon.h"
 
 #include "../res/Ids.h"
-#include "CWizardDialog.h"
 #include "WizardMessages.h"
 #include "common/Registry.h"
 #include "logic/Registration.h"
+#include <classlib/CDialog.h>
 
 #include <classlib/CWinApp.h>
 #include <classlib/OleExceptions.h>
@@ -210,7 +210,7 @@ BOOL CGemelon::Connect()
 {
     ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
     m_pDocument = std::make_unique<CBurnwellDocDriver>();
-    CWizardDialog wait;
+    CDialog wait;
     if (wait.Create(IDD_CONNECTING, this)) {
         wait.CenterWindow();
         wait.ShowWindow(SW_SHOW);

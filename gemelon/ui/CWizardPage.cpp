@@ -2,20 +2,9 @@
 
 #include "CMarnyWizard.h"
 
-#include <common/PaletteSafeColour.h>
-
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CWizardPage, CPropertyPage)
-
-BEGIN_MESSAGE_MAP(CWizardPage, CPropertyPage)
-ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
-END_MESSAGE_MAP()
-
-LRESULT CWizardPage::OnStaticColour(WPARAM wParam, LPARAM lParam)
-{
-    return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
-}
 
 CWizardPage::CWizardPage(UINT nIDTemplate)
     : CPropertyPage(nIDTemplate)

@@ -17,11 +17,6 @@ public:
     virtual BOOL OnWizardNext(CMarnyWizard* pWizard, int* index);
     virtual BOOL OnWizardBack(CMarnyWizard* pWizard, int* index);
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // Labels, check boxes and radio buttons that a palette display shows over the face.
-    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
 
     CMarnyWizard* m_pWizard = nullptr;
-
-protected:
-    DECLARE_MESSAGE_MAP()
 };

@@ -8,7 +8,7 @@
 
 BOOL CSpeedTestDlg::OnInitDialog()
 {
-    CWizardDialog::OnInitDialog();
+    CDialog::OnInitDialog();
     CenterWindow();
     return TRUE;
 }

@@ -2,9 +2,9 @@
 // The wizard's eight pages. Each shows its picture and exchanges its controls with the wizard's
 // state; the source pages choose what is copied, the recorder pages how it is recorded.
 #include "CGraphicCtrl.h"
-#include "CWizardDialog.h"
 #include "CWizardPage.h"
 #include "logic/SourceDisc.h"
+#include <classlib/CDialog.h>
 
 #include <classlib/CComboBox.h>
 #include <classlib/CProgressCtrl.h>
@@ -64,7 +64,7 @@ private:
 };
 
 // The progress dialog of the speed test.
-class CSpeedTestDlg : public CWizardDialog {
+class CSpeedTestDlg : public CDialog {
 public:
     CSpeedTestDlg() = default;
     BOOL OnInitDialog() override;

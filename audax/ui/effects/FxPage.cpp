@@ -4,7 +4,6 @@
 
 #include <classlib/DataExchange.h>
 #include <classlib/MessageBox.h>
-#include <common/PaletteSafeColour.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,13 +11,7 @@
 BEGIN_MESSAGE_MAP(CFxPage, CPropertyPage)
 ON_WM_VSCROLL()
 ON_WM_HSCROLL()
-ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
 END_MESSAGE_MAP()
-
-LRESULT CFxPage::OnStaticColour(WPARAM wParam, LPARAM lParam)
-{
-    return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
-}
 
 std::string CFxPage::ProgramFolder()
 {

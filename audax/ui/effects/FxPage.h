@@ -85,8 +85,6 @@ protected:
     void OnEditchangePreset();
     void OnSavePreset();
     void OnDeletePreset();
-    // Labels, check boxes and value texts that a palette display shows over the face.
-    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
 
     std::vector<FxSlider> m_sliders;
     std::vector<FxCheck> m_checks;

@@ -61,14 +61,14 @@ std::string Upper(std::string text)
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CAssocDlg, CEditorDialog)
+BEGIN_MESSAGE_MAP(CAssocDlg, CDialog)
 ON_BN_CLICKED(IDC_ASSOC_DONT_SHOW, OnDontShow)
 ON_BN_CLICKED(IDC_ASSOC_YES, OnYes)
 ON_BN_CLICKED(IDC_ASSOC_NO, OnNo)
 END_MESSAGE_MAP()
 
 CAssocDlg::CAssocDlg(CWnd* pParent, const char* settingsKey)
-    : CEditorDialog(IDD_ASSOCIATE, pParent)
+    : CDialog(IDD_ASSOCIATE, pParent)
     , m_settingsPath(std::string(settingsKey) + "\\Settings")
 {
 }
@@ -88,14 +88,14 @@ BOOL CAssocDlg::ShouldShow() const
 
 void CAssocDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CEditorDialog::DoDataExchange(pDX);
+    CDialog::DoDataExchange(pDX);
     DDX_Check(pDX, IDC_ASSOC_DONT_SHOW, m_bDontShow);
     DDX_Radio(pDX, IDC_ASSOC_YES, m_nChoice);
 }
 
 BOOL CAssocDlg::OnInitDialog()
 {
-    CEditorDialog::OnInitDialog();
+    CDialog::OnInitDialog();
     return TRUE;
 }
 
@@ -124,5 +124,5 @@ void CAssocDlg::OnOK()
         const CString type = LoadText(IDS_FILE_TYPE_ID, "audax.Document");
         WriteKeyString(HKEY_CLASSES_ROOT, LoadText(IDS_WAV_EXTENSION, ".wav"), nullptr, type);
     }
-    CEditorDialog::OnOK();
+    CDialog::OnOK();
 }

@@ -5,11 +5,11 @@
 // were.
 #include "sound/AppSettings.h"
 
-#include "EditorDialog.h"
+#include <classlib/CDialog.h>
 
 #include <string>
 
-class CAssocDlg : public CEditorDialog {
+class CAssocDlg : public CDialog {
 public:
     // `settingsKey` is the editor's key under HKEY_CURRENT_USER; tests give one of their own.
     explicit CAssocDlg(CWnd* pParent = nullptr, const char* settingsKey = kSettingsKey);

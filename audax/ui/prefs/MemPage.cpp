@@ -2,20 +2,10 @@
 #include "res/AudaxIds.h"
 
 #include <classlib/DataExchange.h>
-#include <common/PaletteSafeColour.h>
 
 IMPLEMENT_DYNAMIC(CSettingsPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CMemPage, CSettingsPage)
 IMPLEMENT_DYNAMIC(CToolbarPage, CSettingsPage)
-
-BEGIN_MESSAGE_MAP(CSettingsPage, CPropertyPage)
-ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
-END_MESSAGE_MAP()
-
-LRESULT CSettingsPage::OnStaticColour(WPARAM wParam, LPARAM lParam)
-{
-    return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
-}
 
 CToolbarPage::CToolbarPage(CAppSettings& settings)
     : CSettingsPage(IDD_PREF_TOOLBARS, settings)

@@ -24,13 +24,9 @@ public:
     // Keys are the sheet's: its dialog navigation spans the page and the sheet's own buttons, so Tab
     // reaches OK and Cancel, Enter presses OK and Escape presses Cancel.
     BOOL PreTranslateMessage(MSG*) override { return FALSE; }
-    // Labels, check boxes and radio buttons that a palette display shows over the face.
-    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
 
 protected:
     CAppSettings& m_settings;
-
-    DECLARE_MESSAGE_MAP()
 };
 
 // "Resource Usage": cache blocks, work copy, undo, zoom on opening, effect preview length.

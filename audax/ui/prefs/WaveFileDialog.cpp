@@ -3,7 +3,7 @@
 #include "ResourceText.h"
 #include "res/AudaxIds.h"
 
-#include <common/PaletteSafeColour.h>
+#include <classlib/PaletteSafeColour.h>
 
 #include <ctime>
 
@@ -211,15 +211,6 @@ BOOL CWaveFileDialog::OnFileNameOK()
     return CFileDialog::OnFileNameOK();
 }
 
-LRESULT CWaveFileDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    // The system dialog's own labels ("File name:", "Files of type:") as the panel's, so that a
-    // palette display shows them too.
-    if (message == WM_CTLCOLORSTATIC)
-        return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
-    return CFileDialog::WindowProc(message, wParam, lParam);
-}
-
 // Old style -----------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CWaveFileDialogNT, CFileDialog)
@@ -304,9 +295,6 @@ LRESULT CWaveFileDialogNT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 {
     if (message == WM_DESTROY)
         m_preview.WindDown();
-    // The panel's labels as the editor's own dialogs colour theirs, so that a palette display shows them.
-    if (message == WM_CTLCOLORSTATIC)
-        return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
     return CFileDialog::WindowProc(message, wParam, lParam);
 }
 

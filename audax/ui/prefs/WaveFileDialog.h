@@ -43,7 +43,6 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     BOOL OnFileNameOK() override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void UpdateInformation();

@@ -1,5 +1,6 @@
 #include <classlib/CDialog.h>
 #include <classlib/CWinThread.h>
+#include <classlib/PaletteSafeColour.h>
 #include <classlib/ResourceChain.h>
 
 #include "ModalLoop.h"
@@ -13,7 +14,13 @@ IMPLEMENT_DYNAMIC(CDialog, CWnd)
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, OnOK)
 ON_COMMAND(IDCANCEL, OnCancel)
+ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
 END_MESSAGE_MAP()
+
+LRESULT CDialog::OnStaticColour(WPARAM wParam, LPARAM lParam)
+{
+    return PaletteSafeStaticColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+}
 
 // The dialog manager's procedure: everything but WM_INITDIALOG has already passed the one window
 // procedure, which subclassed the dialog when it was created.

@@ -184,7 +184,7 @@ void CFileListBox::DrawItem(LPDRAWITEMSTRUCT dis)
 
 // ----- dialog
 
-BEGIN_MESSAGE_MAP(CChooseItemsDlg, CProgramDialog)
+BEGIN_MESSAGE_MAP(CChooseItemsDlg, CDialog)
 ON_LBN_DBLCLK(IDC_CHOOSE_LIST, OnListDoubleClick)
 ON_BN_CLICKED(IDC_CHOOSE_BROWSE, OnBrowse)
 ON_BN_CLICKED(ID_HELP, OnHelp)
@@ -193,7 +193,7 @@ ON_MESSAGE(WM_SYSCOLORCHANGE, OnSysColorChange)
 END_MESSAGE_MAP()
 
 CChooseItemsDlg::CChooseItemsDlg(CWnd* pParent, CCDView* pSourcePane)
-    : CProgramDialog(IDD_CHOOSE_ITEMS, pParent)
+    : CDialog(IDD_CHOOSE_ITEMS, pParent)
     , m_pSourcePane(pSourcePane)
 {
     m_strFolder = pSourcePane ? pSourcePane->ImagePath() : CString();

@@ -19,12 +19,12 @@ constexpr char kSettings[] = "Settings";
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CCreateCdDlg, CProgramDialog)
+BEGIN_MESSAGE_MAP(CCreateCdDlg, CDialog)
 ON_BN_CLICKED(IDC_GENERATE_CATALOG, OnGenerateCatalog)
 END_MESSAGE_MAP()
 
 CCreateCdDlg::CCreateCdDlg(CWnd* pParent)
-    : CProgramDialog(IDD_CREATE_CD, pParent)
+    : CDialog(IDD_CREATE_CD, pParent)
 {
     CWinApp* app = AfxGetApp();
     m_strCatalogName = app->GetProfileString(kSettings, "CLCName", "PHOTOS.CLC");

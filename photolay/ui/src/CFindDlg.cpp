@@ -11,7 +11,7 @@ constexpr int kMaxText = 10;
 }
 
 CFindDlg::CFindDlg(CWnd* pView, BOOL bSearchUp)
-    : CProgramDialog(IDD_FIND, pView)
+    : CDialog(IDD_FIND, pView)
     , m_pView(pView)
     , m_nDirection(bSearchUp ? 0 : 1)
 {

@@ -6,7 +6,6 @@
 #include "resource.h"
 
 #include <classlib/CWinApp.h>
-#include <common/PaletteSafeColour.h>
 
 CFolderDialog::CFolderDialog(CWnd* pParent)
     : CFileDialog(TRUE, nullptr, nullptr,
@@ -72,9 +71,6 @@ LRESULT CFolderDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (HWND folders = ::GetDlgItem(m_hWnd, IDC_FOLDER_FOLDERS))
             ::SendMessageA(folders, LB_SETCURSEL, 0, 0);
     }
-    // Its labels as the program's own dialogs colour theirs, so that a palette display shows them.
-    if (message == WM_CTLCOLORSTATIC)
-        return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
     // Help: the picker's own topic, numbered from its template as the framework numbers a dialog's.
     if (message == WM_COMMAND && LOWORD(wParam) == IDC_FOLDER_HELP && HIWORD(wParam) == BN_CLICKED) {
         AfxGetApp()->WinHelp(0x20000 + IDD_FOLDER, HELP_CONTEXT);

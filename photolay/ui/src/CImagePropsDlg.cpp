@@ -13,7 +13,7 @@ constexpr UINT kSourceDiskLabel = 49; // "Source Disk:"
 } // namespace
 
 CImagePropsDlg::CImagePropsDlg(CWnd* pParent, BOOL bFiles)
-    : CProgramDialog(IDD_IMAGE_PROPS, pParent)
+    : CDialog(IDD_IMAGE_PROPS, pParent)
     , m_bFiles(bFiles)
 {
 }

@@ -9,8 +9,8 @@
 #include "ui/CDiderDoc.h"
 #include "ui/CDiderView.h"
 #include "ui/CMainFrame.h"
-#include "ui/CProgramDialog.h"
 #include "ui/CSplashWnd.h"
+#include <classlib/CDialog.h>
 
 #include <burnwell/proxies/BurnwellDrivers.h>
 #include <cdrom/cWin32cd.h>
@@ -87,10 +87,10 @@ CString ProgramFileVersion()
     return CString(text);
 }
 
-class CLayoutAboutDlg : public CProgramDialog {
+class CLayoutAboutDlg : public CDialog {
 public:
     CLayoutAboutDlg()
-        : CProgramDialog(IDD_ABOUT)
+        : CDialog(IDD_ABOUT)
     {
         const CString version = ProgramFileVersion();
         if (!version.IsEmpty()) {
@@ -135,7 +135,7 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(CLayoutAboutDlg, CProgramDialog)
+BEGIN_MESSAGE_MAP(CLayoutAboutDlg, CDialog)
 ON_WM_TIMER()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()

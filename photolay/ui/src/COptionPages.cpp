@@ -1,7 +1,5 @@
 #include "ui/COptionPages.h"
 
-#include <common/PaletteSafeColour.h>
-
 #include "pictures/CDib.h"
 #include "ui/CCDView.h"
 #include "ui/CDiderDoc.h"
@@ -86,7 +84,6 @@ void CThumbPreview::OnPaint()
 // ----- Source Images
 
 BEGIN_MESSAGE_MAP(COptCDView, CPropertyPage)
-ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
 ON_BN_CLICKED(IDC_THUMB_ORIGINAL, OnModeClicked)
 ON_BN_CLICKED(IDC_THUMB_MARNY, OnModeClicked)
 ON_BN_CLICKED(IDC_THUMB_KODAK, OnModeClicked)
@@ -207,7 +204,6 @@ void COptCDView::OnSizeChanged()
 // ----- Detail View
 
 BEGIN_MESSAGE_MAP(CViewOpt, CPropertyPage)
-ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
 ON_BN_CLICKED(IDC_SLIDE_AUTOMATIC, OnAutomaticClicked)
 END_MESSAGE_MAP()
 
@@ -254,7 +250,6 @@ void CViewOpt::OnAutomaticClicked()
 // ----- PCD Layout
 
 BEGIN_MESSAGE_MAP(COptionsMisc, CPropertyPage)
-ON_MESSAGE(WM_CTLCOLORSTATIC, OnStaticColour)
 ON_BN_CLICKED(IDC_LAYOUT_CATALOG, OnViewModeClicked)
 ON_BN_CLICKED(IDC_LAYOUT_LIST, OnViewModeClicked)
 END_MESSAGE_MAP()
@@ -359,19 +354,4 @@ void RunOptionsSheet(CMainFrame* pFrame)
     }
     if (textChanged && pFrame->m_pLayoutPane)
         pFrame->m_pLayoutPane->SendMessage(UM_TEXTOPTIONS, 0, 0);
-}
-
-LRESULT COptCDView::OnStaticColour(WPARAM wParam, LPARAM lParam)
-{
-    return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
-}
-
-LRESULT CViewOpt::OnStaticColour(WPARAM wParam, LPARAM lParam)
-{
-    return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
-}
-
-LRESULT COptionsMisc::OnStaticColour(WPARAM wParam, LPARAM lParam)
-{
-    return PaletteSafeStaticColour(HDC(wParam), HWND(lParam));
 }

@@ -17,12 +17,12 @@ constexpr int kLongLimit = 248, kShortLimit = 5;
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CRenameAllDlg, CProgramDialog)
+BEGIN_MESSAGE_MAP(CRenameAllDlg, CDialog)
 ON_EN_CHANGE(IDC_RENAME_BASE, OnBaseChanged)
 END_MESSAGE_MAP()
 
 CRenameAllDlg::CRenameAllDlg(CWnd* pParent, BOOL bLongNames)
-    : CProgramDialog(IDD_RENAME_ALL, pParent)
+    : CDialog(IDD_RENAME_ALL, pParent)
     , m_bLongNames(bLongNames)
 {
     m_strFormat.LoadString(kExampleFormat);

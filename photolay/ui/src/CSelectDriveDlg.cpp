@@ -18,12 +18,12 @@ constexpr char kPaths[] = "Paths";
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CSelectDriveDlg, CProgramDialog)
+BEGIN_MESSAGE_MAP(CSelectDriveDlg, CDialog)
 ON_BN_CLICKED(IDC_SEARCH_NETWORK, OnSearchNetwork)
 END_MESSAGE_MAP()
 
 CSelectDriveDlg::CSelectDriveDlg(CWnd* pParent, cdrom_cl* pDrive)
-    : CProgramDialog(IDD_SELECT_DRIVE, pParent)
+    : CDialog(IDD_SELECT_DRIVE, pParent)
     , m_pDrive(pDrive)
 {
     m_bSearchNetwork = int(AfxGetApp()->GetProfileInt(kPaths, "SearchNetwork", 0));

@@ -23,7 +23,7 @@ int Extra95()
 }
 } // namespace
 
-BEGIN_MESSAGE_MAP(CSlideShowDlg, CProgramDialog)
+BEGIN_MESSAGE_MAP(CSlideShowDlg, CDialog)
 ON_WM_PAINT()
 ON_WM_TIMER()
 ON_WM_LBUTTONDOWN()
@@ -31,7 +31,7 @@ ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CSlideShowDlg::CSlideShowDlg(CWnd* pParent, BOOL bAutomatic, int nDelay)
-    : CProgramDialog(IDD_SLIDE_SHOW, pParent)
+    : CDialog(IDD_SLIDE_SHOW, pParent)
     , m_bAutomatic(bAutomatic)
     , m_nDelay(nDelay)
 {

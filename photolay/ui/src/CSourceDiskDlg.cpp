@@ -16,7 +16,7 @@ constexpr UINT kUnknownDateText = 73; // "Unknown"
 } // namespace
 
 CSourceDiskDlg::CSourceDiskDlg(CWnd* pParent, BOOL bFiles, BOOL bNoLabel)
-    : CProgramDialog(IDD_SOURCE_DISK, pParent)
+    : CDialog(IDD_SOURCE_DISK, pParent)
     , m_bFiles(bFiles)
     , m_bNoLabel(bNoLabel)
 {

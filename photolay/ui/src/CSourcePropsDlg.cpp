@@ -6,13 +6,13 @@
 // The resources' names come last: they stand for the same numbers as the class library's own.
 #include "resource.h"
 
-BEGIN_MESSAGE_MAP(CSourcePropsDlg, CProgramDialog)
+BEGIN_MESSAGE_MAP(CSourcePropsDlg, CDialog)
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
 CSourcePropsDlg::CSourcePropsDlg(CWnd* pParent)
-    : CProgramDialog(IDD_SOURCE_PROPS, pParent)
+    : CDialog(IDD_SOURCE_PROPS, pParent)
 {
 }
 

@@ -44,6 +44,10 @@ protected:
     BOOL CreateFromTemplate(LPCDLGTEMPLATE lpTemplate, HINSTANCE hInstance, CWnd* pParentWnd);
     LPCDLGTEMPLATE FindTemplate(HINSTANCE& hInstance) const;
 
+    // Labels, check boxes, radio buttons and read-only edits in colours that a palette display
+    // shows as they are meant (PaletteSafeStaticColour); a derived map may answer otherwise.
+    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
+
     CWnd* m_pParentWnd = nullptr;
     LPCDLGTEMPLATE m_lpDialogTemplate = nullptr;
     BOOL m_bContinueModal = FALSE;

@@ -2,7 +2,7 @@
 // Choose Items (dialog 151): a folder's sub-folders and PCD files in an owner-drawn list, folders
 // first; a double click on a folder (or the entry that goes up) lists that folder, Browse picks a
 // folder, and View hands the chosen files to the source pane as loose PCD files.
-#include "ui/CProgramDialog.h"
+#include <classlib/CDialog.h>
 #include <classlib/CListBox.h>
 #include <classlib/Gdi.h>
 
@@ -42,7 +42,7 @@ public:
     int m_nDateWidth = 0;
 };
 
-class CChooseItemsDlg : public CProgramDialog {
+class CChooseItemsDlg : public CDialog {
 public:
     CChooseItemsDlg(CWnd* pParent, CCDView* pSourcePane);
     ~CChooseItemsDlg() override;

@@ -5,9 +5,9 @@
 // name, choice and label pattern in the profile section "Settings" when it closes with OK.
 #include "layout/LayoutHost.h"
 
-#include "ui/CProgramDialog.h"
+#include <classlib/CDialog.h>
 
-class CCreateCdDlg : public CProgramDialog {
+class CCreateCdDlg : public CDialog {
 public:
     explicit CCreateCdDlg(CWnd* pParent = nullptr);
 

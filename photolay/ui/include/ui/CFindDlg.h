@@ -1,9 +1,9 @@
 #pragma once
 // The source pane's Find dialog (118): up to 10 characters of a description to look for, and the
 // direction, Up towards image 1 or Down towards the last image.
-#include "ui/CProgramDialog.h"
+#include <classlib/CDialog.h>
 
-class CFindDlg : public CProgramDialog {
+class CFindDlg : public CDialog {
 public:
     CFindDlg(CWnd* pView, BOOL bSearchUp);
 

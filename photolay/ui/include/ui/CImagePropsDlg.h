@@ -4,9 +4,9 @@
 // which may refuse it (the layout says why); the dialog then stays open on the name.
 #include "layout/CPcdLayout.h"
 
-#include "ui/CProgramDialog.h"
+#include <classlib/CDialog.h>
 
-class CImagePropsDlg : public CProgramDialog {
+class CImagePropsDlg : public CDialog {
 public:
     // `bFiles`: the image comes from loose PCD files, whose source is a disk rather than a CD.
     CImagePropsDlg(CWnd* pParent, BOOL bFiles);

@@ -49,8 +49,6 @@ public:
     void OnSizeFocus();
     void OnSizeChanged();
 
-    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
-
 protected:
     // The radio button checked now, -1 for none.
     int CheckedMode() const;
@@ -75,8 +73,6 @@ public:
     BOOL OnInitDialog() override;
     void OnAutomaticClicked();
 
-    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
-
 protected:
     void EnableDelay(BOOL bEnable);
     DECLARE_MESSAGE_MAP()
@@ -94,8 +90,6 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnViewModeClicked();
-
-    LRESULT OnStaticColour(WPARAM wParam, LPARAM lParam);
 
 protected:
     DECLARE_MESSAGE_MAP()

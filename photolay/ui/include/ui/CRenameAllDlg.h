@@ -1,9 +1,9 @@
 #pragma once
 // The base name for renaming every image of the layout (dialog 116): at most 248 characters with
 // long names and 5 upper-case ones without; the example below it shows the first image's name.
-#include "ui/CProgramDialog.h"
+#include <classlib/CDialog.h>
 
-class CRenameAllDlg : public CProgramDialog {
+class CRenameAllDlg : public CDialog {
 public:
     CRenameAllDlg(CWnd* pParent, BOOL bLongNames);
 

@@ -3,11 +3,11 @@
 // with network CD-ROM drives too when asked, the drive of the last image path preselected. OK on a
 // local drive without a readable disc asks whether to go on (string 163); the chosen drive ("x:")
 // becomes the profile's image path.
-#include "ui/CProgramDialog.h"
+#include <classlib/CDialog.h>
 
 class cdrom_cl;
 
-class CSelectDriveDlg : public CProgramDialog {
+class CSelectDriveDlg : public CDialog {
 public:
     // `pDrive`: the program's drive object for the disc-present test, or null.
     explicit CSelectDriveDlg(CWnd* pParent = nullptr, cdrom_cl* pDrive = nullptr);

@@ -3,11 +3,11 @@
 // pane fills the pending picture while the current one shows; the dialog takes it on a press of
 // Next (manual mode), a click, or after the delay (automatic mode), and closes in automatic mode
 // once the last picture has had its time.
-#include "ui/CProgramDialog.h"
+#include <classlib/CDialog.h>
 
 class CDib;
 
-class CSlideShowDlg : public CProgramDialog {
+class CSlideShowDlg : public CDialog {
 public:
     // bAutomatic and nDelay are the main window's slide-show options (delay in seconds).
     CSlideShowDlg(CWnd* pParent, BOOL bAutomatic, int nDelay);

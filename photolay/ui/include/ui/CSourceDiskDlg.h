@@ -4,9 +4,9 @@
 // of a CD format. All four fields are read-only.
 #include "sources/ImageSource.h"
 
-#include "ui/CProgramDialog.h"
+#include <classlib/CDialog.h>
 
-class CSourceDiskDlg : public CProgramDialog {
+class CSourceDiskDlg : public CDialog {
 public:
     CSourceDiskDlg(CWnd* pParent, BOOL bFiles, BOOL bNoLabel);
 

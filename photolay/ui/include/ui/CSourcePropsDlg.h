@@ -1,9 +1,9 @@
 #pragma once
 // The properties of one source image (dialog 121): its file name, size, creation date and brief,
 // all read-only. OK closes it, and so does a click anywhere on it.
-#include "ui/CProgramDialog.h"
+#include <classlib/CDialog.h>
 
-class CSourcePropsDlg : public CProgramDialog {
+class CSourcePropsDlg : public CDialog {
 public:
     explicit CSourcePropsDlg(CWnd* pParent);
 

@@ -1,6 +1,6 @@
 // The label colours on a palette device and on any other, for each kind of control a dialog
 // colours through WM_CTLCOLORSTATIC, and the choice between them made from the device's caps.
-#include <common/PaletteSafeColour.h>
+#include <classlib/PaletteSafeColour.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/PaletteSafeColour.h"
+#include <classlib/PaletteSafeColour.h>
 
 LRESULT PaletteSafeStaticColour(HDC dc, HWND control)
 {
