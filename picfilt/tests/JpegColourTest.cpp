@@ -30,7 +30,7 @@ namespace {
 
 } // namespace
 
-TEST(JpegColour, EightAtOnceAsThePartsTables)
+TEST(JpegColour, EightAtOnceAsTheChromaTables)
 {
     ChromaTables t;
     BuildChroma(t);
@@ -70,7 +70,7 @@ TEST(JpegColour, EightAtOnceAsThePartsTables)
 
 // A whole MCU of each sampling, pixel by pixel through the tables: luminance block (py / 8) h +
 // px / 8, chroma sample (py / v, px / h).
-TEST(JpegColour, WholeMcusAsThePartsTables)
+TEST(JpegColour, WholeMcusAsTheChromaTables)
 {
     ChromaTables t;
     BuildChroma(t);
