@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "ResourceText.h"
 #include "res/AudaxIds.h"
 #include "views/WaveChildFrame.h"
 #include "views/WaveView.h"
@@ -33,13 +34,6 @@ constexpr UINT kTransportButtons[] = {ID_TRANSPORT_RECORD, ID_TRANSPORT_PLAY, ID
 constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_RATE, ID_INDICATOR_BITS, ID_INDICATOR_CHANNELS,
     ID_INDICATOR_SIZE, ID_INDICATOR_DURATION};
 constexpr UINT kProgressId = 1;
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 // The active document window's sound, or null (the panes then keep their texts).
 CAudioSequence* ActiveSequence(CMainFrame& frame)
