@@ -1,6 +1,7 @@
 #pragma once
-// A tool bar: buttons from one bitmap of 16 x 15 pictures side by side,
-// separators (ID_SEPARATOR) and controls placed over separators (SetButtonInfo with a width). The
+// A tool bar: buttons from one bitmap of 16 x 15 pictures side by side and separators
+// (ID_SEPARATOR) of a fixed width. A control is made a child of the bar at the place of an item
+// (GetItemRect), and its notifications pass the bar on to the frame. The
 // tip of a button is the text after '\n' in the string of its command; with CBRS_FLYBY the part
 // before it shows in the status bar while the pointer is over the button.
 #include <classlib/CControlBar.h>
@@ -16,7 +17,7 @@ public:
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = AFX_IDW_TOOLBAR);
     BOOL LoadBitmap(UINT nIDResource);
     BOOL LoadBitmap(LPCSTR lpszResourceName);
-    // The buttons in order; lpIDArray null makes nIDCount empty buttons to set with SetButtonInfo.
+    // The buttons in order, replacing any there were; lpIDArray null makes nIDCount separators.
     BOOL SetButtons(const UINT* lpIDArray, int nIDCount);
 
     int CommandToIndex(UINT nIDFind) const;
