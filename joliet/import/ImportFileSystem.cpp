@@ -115,12 +115,6 @@ int TimeOf(const volbuild::CDDirRecord& r)
     return int(t - t % 2);
 }
 
-struct DirectoryEntry {
-    std::string name; // as the layout holds it
-    int parent = 0;
-    std::string path; // layout path, "\" for the root
-};
-
 // Adds the directories of one path table to the layout in the table's order, each followed by its
 // files. A parent is listed before its children, so that a directory's hidden flag, which its
 // parent's record holds, is known by the time the directory is added.
@@ -133,10 +127,10 @@ public:
         , m_root(root)
         , m_window(window)
         , m_table(table)
-        , m_dirs(table.size() + 1)
+        , m_paths(table.size() + 1)
         , m_taken(table.size() + 1)
     {
-        m_dirs[1].path = "\\";
+        m_paths[1] = "\\";
     }
 
     // Adds directory `number` (1 is the root, which the layout already has) and its files; sets
@@ -149,7 +143,7 @@ public:
         if (!ReadSelf(pt, self))
             return ISO_INVALID_FSYS;
         hidden = hidden || self.flags.IsHidden();
-        if (number > 1 && !AddDirectory(m_dirs[number], self, hidden))
+        if (number > 1 && !AddDirectory(m_paths[number], self, hidden))
             return ISO_INVALID_FSYS;
         return ReadListing(number, self, cancelled);
     }
@@ -158,12 +152,10 @@ private:
     // Gives the directory its layout name and path; returns whether its parent's record hides it.
     bool NameDirectory(size_t number, const volbuild::CDPtRecord& pt)
     {
-        DirectoryEntry& d = m_dirs[number];
         bool lossless = true;
         const std::string recorded = joliet::DecodeUcs2(pt.dirId, &lossless);
-        d.parent = pt.parent;
-        d.name = FitName(recorded, lossless, true, m_taken[size_t(pt.parent)]);
-        d.path = (pt.parent == 1 ? std::string() : m_dirs[size_t(pt.parent)].path) + "\\" + d.name;
+        const std::string name = FitName(recorded, lossless, true, m_taken[size_t(pt.parent)]);
+        m_paths[number] = (pt.parent == 1 ? std::string() : m_paths[size_t(pt.parent)]) + "\\" + name;
         auto it = m_hiddenSubdirs.find({pt.parent, recorded});
         return it != m_hiddenSubdirs.end() && it->second;
     }
@@ -178,12 +170,12 @@ private:
             && self.Read(sector, volbuild::kSectorBytes) && self.fileId == std::string(1, '\0');
     }
 
-    bool AddDirectory(const DirectoryEntry& d, const volbuild::CDDirRecord& self, bool hidden)
+    bool AddDirectory(const std::string& path, const volbuild::CDDirRecord& self, bool hidden)
     {
         FileParams dirParams;
         dirParams.time = TimeOf(self);
         dirParams.alreadyOnFSys = TRUE;
-        dirParams.sourcePath = CString(std::string_view(d.path));
+        dirParams.sourcePath = CString(std::string_view(path));
         dirParams.attributes = BYTE(0x10 | (hidden ? 2 : 0));
         return m_root->AddItem(&dirParams, 0) != 0;
     }
@@ -192,7 +184,7 @@ private:
     ISORETURN ReadListing(size_t number, const volbuild::CDDirRecord& self, bool& cancelled)
     {
         const volbuild::CDPtRecord& pt = m_table[number - 1];
-        const std::string& path = m_dirs[number].path;
+        const std::string& path = m_paths[number];
         const uint32_t sectors = uint32_t(volbuild::GetNumBlocksIn(self.dataLength, volbuild::kSectorBytes));
         for (uint32_t s = 0; s < sectors; ++s) {
             CString status;
@@ -232,7 +224,7 @@ private:
         file.lbn = int32_t(r.extentLBN);
         file.alreadyOnFSys = TRUE;
         file.name = CString(std::string_view(FitName(name, lossless, false, m_taken[number])));
-        file.sourcePath = CString(std::string_view(m_dirs[number].path));
+        file.sourcePath = CString(std::string_view(m_paths[number]));
         file.attributes = BYTE(r.flags.IsHidden() ? 2 : 0);
         return m_root->AddItem(&file, 1) != 0;
     }
@@ -242,7 +234,7 @@ private:
     DNode* m_root;
     HWND m_window;
     const std::vector<volbuild::CDPtRecord>& m_table;
-    std::vector<DirectoryEntry> m_dirs;
+    std::vector<std::string> m_paths; // each directory's layout path by its number, "\\" for the root
     std::vector<NameSet> m_taken;
     std::map<std::pair<int, std::string>, bool> m_hiddenSubdirs; // (parent number, recorded name) -> hidden
 };
