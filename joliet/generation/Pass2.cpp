@@ -78,7 +78,7 @@ public:
         if (m_firstFile && fixed)
             return ISO_FIXED_AFTER_BREAK;
         DWORD added = 0;
-        if (!Close(m_firstFile ? 0 : 1, added))
+        if (!Close(added))
             return ISO_TRACK_UPDATE_FAILED;
         ++m_trackCount;
         if (m_trackCount > m_highest || !m_target->OpenTrack(&m_record, m_trackCount, tempFile)) {
@@ -96,7 +96,6 @@ public:
     // open track.
     ISORETURN Place(FNode* f, bool fixed)
     {
-        m_anyFile = true;
         if (m_record.statistics)
             m_record.statistics->AddFile(f);
         DataMode mode = f->GetDataMode();
@@ -129,7 +128,7 @@ public:
     bool CloseLast(DWORD& volumeBlocks)
     {
         DWORD added = 0;
-        if (!Close(m_anyFile ? 1 : 0, added))
+        if (!Close(added))
             return false;
         volumeBlocks = m_next + added / m_unit;
         return true;
@@ -144,9 +143,11 @@ public:
     }
 
 private:
-    // Closes the open track; in Mode 1 first pads it to a whole 2048-byte sector.
-    bool Close(int withFile, DWORD& added)
+    // Closes the open track, with the last placed file once there is one; in Mode 1 first pads it
+    // to a whole 2048-byte sector.
+    bool Close(DWORD& added)
     {
+        const int withFile = m_firstFile ? 0 : 1;
         const DWORD units = DWORD(volbuild::GetNumBlocksIn(m_trackBytes, m_trackUnit));
         std::unique_ptr<FNode> last(m_lastPlaced >= 0 && withFile ? new FNode(m_db, nullptr, m_lastPlaced) : nullptr);
         if (!m_xa && withFile) {
@@ -175,7 +176,7 @@ private:
     tagTRACK_N_RESOURCE m_record;
     BYTE m_trackCount = 1;
     uint64_t m_trackBytes = 0;
-    bool m_form1 = false, m_form2 = false, m_anyFile = false, m_firstFile = true;
+    bool m_form1 = false, m_form2 = false, m_firstFile = true;
     long m_lastPlaced = -1; // the last placed file, kept by record number: the planner's handles move on
 };
 
