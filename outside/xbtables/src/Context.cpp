@@ -148,18 +148,22 @@ template<class T, class Lookup> T* UnderRegistry(Lookup lookup)
 
 Table* LiveTable(XB_TABLE* handle)
 {
+    if (!handle)
+        return nullptr;
     return UnderRegistry<Table>([handle](Registry& r) -> Table* {
         Table* table = reinterpret_cast<Table*>(handle);
-        return handle && r.tables.count(table) ? table : nullptr;
+        return r.tables.count(table) ? table : nullptr;
     });
 }
 
 Field* LiveField(XB_FIELD* handle)
 {
+    if (!handle)
+        return nullptr;
     return UnderRegistry<Field>([handle](Registry& r) -> Field* {
         for (Table* table : r.tables) {
             for (const auto& field : table->Fields()) {
-                if (handle && reinterpret_cast<XB_FIELD*>(field.get()) == handle)
+                if (reinterpret_cast<XB_FIELD*>(field.get()) == handle)
                     return field.get();
             }
         }
@@ -169,9 +173,11 @@ Field* LiveField(XB_FIELD* handle)
 
 Tag* LiveTag(XB_TAG* handle)
 {
+    if (!handle)
+        return nullptr;
     return UnderRegistry<Tag>([handle](Registry& r) -> Tag* {
         for (Table* table : r.tables) {
-            if (handle && table->OwnsTag(reinterpret_cast<Tag*>(handle)))
+            if (table->OwnsTag(reinterpret_cast<Tag*>(handle)))
                 return reinterpret_cast<Tag*>(handle);
         }
         return nullptr;
