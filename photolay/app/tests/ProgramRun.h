@@ -35,14 +35,21 @@ public:
     HWND Frame() const { return m_frame; }
     DWORD Id() const { return m_program->Id(); }
 
-    // Closes the main window, declining to save a changed layout, and expects the program to end.
-    void Close()
+    // Whether closing may ask to save the layout.
+    enum class Question { MayCome, None };
+
+    // Closes the main window and expects the program to end. A save question is declined; with
+    // Question::None any message box fails the test (it is still declined, so the program ends).
+    void Close(Question question = Question::MayCome)
     {
         PostMessageA(m_frame, WM_CLOSE, 0, 0);
         EXPECT_TRUE(testkit::WaitFor(
             [&] {
-                if (auto ask = testkit::WaitForMessageBox(Id(), testkit::Millis(0)))
+                if (auto ask = testkit::WaitForMessageBox(Id(), testkit::Millis(0))) {
+                    if (question == Question::None)
+                        ADD_FAILURE() << "closing asked \"" << ask->text << "\" (" << ask->title << ")";
                     testkit::AnswerMessageBox(*ask, IDNO);
+                }
                 return m_program->WaitForExit(testkit::Millis(0)).has_value();
             },
             testkit::Millis(20000)))

@@ -224,7 +224,8 @@ TEST(Viewing, OptionsFindPropertiesSlideShowChooseItemsAndRenaming)
     })) << "no note once the source is gone";
 
     // ----- the catalog disc, by way of Choose Items' folder: the folder itself is the source.
-    program.Close();
+    // Nothing above changed the layout, so closing asks nothing.
+    program.Close(PhotolayRun::Question::None);
     SetProfile("Paths", "ImagePath", disc);
     PhotolayRun second;
     const DWORD id2 = second.Id();
